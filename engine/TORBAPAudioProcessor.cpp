@@ -1,0 +1,293 @@
+#include "engine/TORBAPAudioProcessor.h"
+
+#include "engine/BypassDelay.h"
+#include "engine/GateTimes.h"
+#include "engine/ParameterLayout.h"
+
+#include <cmath>
+
+TORBAPAudioProcessor::TORBAPAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "TORBParams", createParameterLayout()),
+      refreshPoller ([this] { handleAsyncUpdate(); })
+{
+    namespace Id = ParameterIds;
+
+    const auto raw = [this] (const char* id) { return apvts.getRawParameterValue (id); };
+    inParam = raw (Id::in);
+    outParam = raw (Id::out);
+    thresholdParam = raw (Id::threshold);
+    tailParam = raw (Id::tail);
+    reductionParam = raw (Id::reduction);
+    debleedParam = raw (Id::debleed);
+    holdParam = raw (Id::hold);
+    modeParam = raw (Id::mode);
+    mixingParam = raw (Id::mixing);
+    scHpfFreqParam = raw (Id::scHpfFreq);
+    scLpfFreqParam = raw (Id::scLpfFreq);
+    scTransientDesignerParam = raw (Id::scTransientDesigner);
+    bypassParam = raw (Id::bypass);
+    advancedPanelVisibleParam = raw (Id::advancedPanelVisible);
+
+    for (size_t i = 0; i < Id::tracked.size(); ++i)
+    {
+        trackedParameterIds[i] = Id::tracked[i];
+        trackedParameters[i] = apvts.getParameter (trackedParameterIds[i]);
+        if (trackedParameters[i] != nullptr)
+            apvts.addParameterListener (trackedParameterIds[i], this);
+    }
+
+    for (int slot = 0; slot < numSlots; ++slot)
+    {
+        slotDirty[(size_t) slot] = false;
+        slotDirtyBits[(size_t) slot] = 0;
+        slotHasBaseline[(size_t) slot] = false;
+        for (auto& value : slotBaseline[(size_t) slot])
+            value = 0.0f;
+    }
+
+    refreshPoller.startTimer (16);
+}
+
+TORBAPAudioProcessor::~TORBAPAudioProcessor()
+{
+    refreshPoller.stopTimer();
+    refreshPoller.pending = false;
+    cancelPendingUpdate();
+    refreshPending = false;
+
+    for (const auto& id : trackedParameterIds)
+        if (id.isNotEmpty())
+            apvts.removeParameterListener (id, this);
+}
+
+//==============================================================================
+const juce::String TORBAPAudioProcessor::getName() const { return "TORB"; }
+
+bool TORBAPAudioProcessor::acceptsMidi() const { return false; }
+bool TORBAPAudioProcessor::producesMidi() const { return false; }
+
+bool TORBAPAudioProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* TORBAPAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+// The single program needs a name: hosts and the VST3 validator reject a nameless one.
+int TORBAPAudioProcessor::getNumPrograms() { return 1; }
+int TORBAPAudioProcessor::getCurrentProgram() { return 0; }
+void TORBAPAudioProcessor::setCurrentProgram (int) {}
+const juce::String TORBAPAudioProcessor::getProgramName (int) { return "Default"; }
+void TORBAPAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void TORBAPAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void TORBAPAudioProcessor::setStateInformation (const void*, int) {}
+
+bool TORBAPAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    const auto channels = output.size();
+    return (channels == 1 || channels == 2) && layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+int TORBAPAudioProcessor::lookaheadSamplesFor (double sampleRate, bool mixing) noexcept
+{
+    return mixing ? static_cast<int> (std::lround (sampleRate * lookaheadSeconds)) : 0;
+}
+
+void TORBAPAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const juce::ScopedLock lock (stateLock);
+
+    subBlockSize = std::max (samplesPerBlock, minimumSubBlockSize);
+
+    const int lookahead = lookaheadSamplesFor (sampleRate, isMixingOn());
+    requestLatency (lookahead);
+    engineLookahead = lookahead;
+
+    // The ring covers the full 12 ms lookahead whether Mixing is on or not.
+    const int ringChannels = std::max (1, getTotalNumInputChannels());
+    const int ringLength = std::max (1, lookaheadSamplesFor (sampleRate, true) + 1);
+    if (bypassDelayLine.getNumChannels() != ringChannels || bypassDelayLine.getNumSamples() != ringLength)
+        bypassDelayLine.setSize (ringChannels, ringLength);
+    bypassDelayLine.clear();
+    bypassDelayWritePos = 0;
+}
+
+void TORBAPAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+    refreshPending = false;
+}
+
+void TORBAPAudioProcessor::reset()
+{
+    bypassDelayLine.clear();
+    bypassDelayWritePos = 0;
+}
+
+void TORBAPAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Keep the ring filled with the latest input, so that a switch to bypass is seamless.
+    const int ringLength = bypassDelayLine.getNumSamples();
+    if (ringLength > 0)
+    {
+        const int copied = std::min ({ buffer.getNumChannels(), getTotalNumInputChannels(),
+                                       bypassDelayLine.getNumChannels() });
+        for (int ch = 0; ch < bypassDelayLine.getNumChannels(); ++ch)
+        {
+            auto* ring = bypassDelayLine.getWritePointer (ch);
+            const float* source = ch < copied ? buffer.getReadPointer (ch) : nullptr;
+            int position = bypassDelayWritePos;
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                ring[position] = source != nullptr ? source[i] : 0.0f;
+                if (++position == ringLength)
+                    position = 0;
+            }
+        }
+        bypassDelayWritePos = (bypassDelayWritePos + buffer.getNumSamples()) % ringLength;
+    }
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    if (subBlockSize <= 0 || numSamples <= 0 || buffer.getNumChannels() <= 0)
+        return;
+
+    if (numSamples <= subBlockSize)
+    {
+        runEngine (buffer, midi);
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += subBlockSize)
+    {
+        const int length = std::min (subBlockSize, numSamples - start);
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        runEngine (view, midi);
+    }
+}
+
+void TORBAPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBypassDelay (bypassDelayLine, bypassDelayWritePos, buffer, &buffer, getTotalNumInputChannels(),
+                        reportedLatency.load (std::memory_order_acquire));
+}
+
+void TORBAPAudioProcessor::runEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    if (subBlockSize < 1 || numSamples < 1 || channels < 1)
+        return;
+    if (numSamples > subBlockSize)
+    {
+        buffer.clear();
+        return;
+    }
+
+    // The engine processes at most two channels; any further ones are cleared.
+    for (int ch = 2; ch < channels; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    const int lookahead = lookaheadSamplesFor (getSampleRate(), isMixingOn());
+    if (lookahead != engineLookahead)
+    {
+        requestLatency (lookahead);
+        engineLookahead = lookahead;
+    }
+}
+
+double TORBAPAudioProcessor::getTailLengthSeconds() const
+{
+    const float tail = readRaw (tailParam, 0.0f);
+    const float hold = readRaw (holdParam, 0.0f);
+    const int mode = static_cast<int> (std::lround (readRaw (modeParam, 0.0f)));
+    const auto times = gateTimesFromTail (std::max (tail, 5.0f), mode);
+    return std::max (0.0, static_cast<double> (times.attackMs + times.releaseMs + std::max (hold, 0.0f)) * 0.001);
+}
+
+//==============================================================================
+void TORBAPAudioProcessor::requestLatency (int samples) noexcept
+{
+    if (samples == requestedLatency.load (std::memory_order_relaxed))
+        return;
+
+    requestedLatency.store (samples, std::memory_order_relaxed);
+    pendingLatency.store (samples, std::memory_order_release);
+    latencyChangePending.store (true, std::memory_order_release);
+    refreshPoller.request();
+}
+
+void TORBAPAudioProcessor::requestUiRefresh() noexcept
+{
+    if (! refreshPending.exchange (true, std::memory_order_acq_rel))
+        refreshPoller.request();
+}
+
+void TORBAPAudioProcessor::handleAsyncUpdate()
+{
+    if (dirtyRecomputeRequested.exchange (false))
+    {
+        const juce::ScopedLock lock (stateLock);
+        // The active slot's dirty flags are recomputed here once the state slots exist.
+    }
+
+    const bool latencyChanged = latencyChangePending.exchange (false, std::memory_order_acq_rel);
+    const bool refresh = refreshPending.exchange (false, std::memory_order_acq_rel);
+
+    if (latencyChanged)
+    {
+        setLatencySamples (pendingLatency.load (std::memory_order_acquire));
+        reportedLatency.store (getLatencySamples(), std::memory_order_release);
+    }
+
+    if (refresh)
+        sendChangeMessage();
+}
+
+void TORBAPAudioProcessor::parameterChanged (const juce::String&, float) {}
+
+//==============================================================================
+juce::String TORBAPAudioProcessor::getSlotPresetPath (int slot) const
+{
+    const juce::ScopedLock lock (stateLock);
+    return slotPresetPath[(size_t) clampSlot (slot)];
+}
+
+void TORBAPAudioProcessor::setSlotPresetPath (int slot, const juce::String& path)
+{
+    const juce::ScopedLock lock (stateLock);
+    slotPresetPath[(size_t) clampSlot (slot)] = path;
+}
+
+float TORBAPAudioProcessor::getSlotBaselineValue (int slot, int index) const noexcept
+{
+    return slotBaseline[(size_t) clampSlot (slot)][(size_t) juce::jlimit (0, ParameterIds::numTracked - 1, index)].load();
+}
+
+void TORBAPAudioProcessor::editorOpened() noexcept
+{
+    openEditorCount.fetch_add (1);
+    waveformFeedEnabled = true;
+}
+
+void TORBAPAudioProcessor::editorClosed() noexcept
+{
+    if (openEditorCount.fetch_sub (1) <= 1)
+    {
+        openEditorCount = 0;
+        waveformFeedEnabled = false;
+    }
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TORBAPAudioProcessor();
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "engine/MessageThreadPoller.h"
+#include "engine/ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+/** The plug-in's processor: one per plug-in instance. It owns the parameter tree, the bypass
+    delay line, the state slots and the engine; besides the parameters, its accessors are the
+    editor's only way in. The audio callbacks take no lock and allocate nothing. */
+class TORBAPAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeBroadcaster,
+                             public juce::AsyncUpdater,
+                             public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    TORBAPAudioProcessor();
+    ~TORBAPAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    //==============================================================================
+    /** Runs on the message thread through the processor's own poller: recomputes the active
+        slot's dirty flags, passes a changed latency to the host, and tells open editors. */
+    void handleAsyncUpdate() override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return apvts; }
+
+    juce::String getSlotPresetPath (int slot) const;
+    void setSlotPresetPath (int slot, const juce::String& path);
+    bool isStateAActive() const noexcept { return isStateA.load(); }
+    bool isSlotDirty (int slot) const noexcept { return slotDirty[clampSlot (slot)].load(); }
+    bool hasSlotBaseline (int slot) const noexcept { return slotHasBaseline[clampSlot (slot)].load(); }
+    float getSlotBaselineValue (int slot, int index) const noexcept;
+
+    /** Editor bookkeeping: the waveform feed runs while at least one editor is open. */
+    void editorOpened() noexcept;
+    void editorClosed() noexcept;
+    int getOpenEditorCount() const noexcept { return openEditorCount.load(); }
+    bool isWaveformFeedEnabled() const noexcept { return waveformFeedEnabled.load(); }
+
+    /** Any thread: asks for one change message to the open editors (requests coalesce). */
+    void requestUiRefresh() noexcept;
+
+    /** Audio thread (and prepareToPlay): asks the message thread to report a new latency. */
+    void requestLatency (int samples) noexcept;
+
+    /** The largest number of samples handed to the engine in one call (0 until prepared). */
+    int getSubBlockSize() const noexcept { return subBlockSize; }
+
+    static constexpr int numSlots = 2;
+    static constexpr int minimumSubBlockSize = 32768;
+    static constexpr double lookaheadSeconds = 0.012;
+
+    /** The lookahead in samples that Mixing asks for at a sample rate: 12 ms, rounded half away
+        from zero, or none in LIVE. */
+    static int lookaheadSamplesFor (double sampleRate, bool mixing) noexcept;
+
+private:
+    static int clampSlot (int slot) noexcept { return slot < 0 ? 0 : (slot > 1 ? 1 : slot); }
+
+    /** Reads a parameter's raw value, or the fallback when the tree lacks it. */
+    static float readRaw (const std::atomic<float>* parameter, float fallback) noexcept
+    {
+        return parameter != nullptr ? parameter->load (std::memory_order_relaxed) : fallback;
+    }
+
+    bool isMixingOn() const noexcept { return readRaw (mixingParam, 0.0f) > 0.5f; }
+
+    /** One engine call on at most subBlockSize samples, in place. */
+    void runEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+
+    //==============================================================================
+    juce::AudioBuffer<float> bypassDelayLine;
+    int bypassDelayWritePos = 0;
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::array<std::atomic<int>, numSlots> slotDirtyBits {};
+    std::atomic<bool> dirtyRecomputeRequested { false };
+
+    Vyxsen::rt::MessageThreadPoller refreshPoller;
+
+    std::atomic<float>* inParam = nullptr;
+    std::atomic<float>* outParam = nullptr;
+    std::atomic<float>* thresholdParam = nullptr;
+    std::atomic<float>* tailParam = nullptr;
+    std::atomic<float>* reductionParam = nullptr;
+    std::atomic<float>* debleedParam = nullptr;
+    std::atomic<float>* holdParam = nullptr;
+    std::atomic<float>* modeParam = nullptr;
+    std::atomic<float>* mixingParam = nullptr;
+    std::atomic<float>* scHpfFreqParam = nullptr;
+    std::atomic<float>* scLpfFreqParam = nullptr;
+    std::atomic<float>* scTransientDesignerParam = nullptr;
+    std::atomic<float>* bypassParam = nullptr;
+    std::atomic<float>* advancedPanelVisibleParam = nullptr;
+
+    juce::MemoryBlock stateSlotA, stateSlotB;
+    juce::CriticalSection stateLock;
+    std::atomic<bool> isStateA { true };
+    bool slotsInitialised = false;
+    std::array<juce::String, numSlots> slotPresetPath { "Factory/Default", "Factory/Default" };
+    std::atomic<int> uiShortcutsPreference { 1 };
+    std::array<std::atomic<bool>, numSlots> slotDirty {};
+    std::array<std::atomic<bool>, numSlots> slotHasBaseline {};
+    std::array<std::array<std::atomic<float>, ParameterIds::numTracked>, numSlots> slotBaseline {};
+    std::array<juce::String, ParameterIds::numTracked> trackedParameterIds;
+    std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters {};
+    std::atomic<juce::uint32> gestureWindowEnd { 0 };
+    std::atomic<bool> refreshPending { false };
+
+    // Latency hand-off: the audio thread requests, the poller applies on the message thread.
+    // reportedLatency is the value last applied, read by processBlockBypassed.
+    std::atomic<int> requestedLatency { 0 };
+    std::atomic<int> pendingLatency { 0 };
+    std::atomic<bool> latencyChangePending { false };
+    std::atomic<int> reportedLatency { 0 };
+    int engineLookahead = 0;
+
+    int subBlockSize = 0;
+    std::atomic<bool> debMixEnabled { false };
+    std::atomic<bool> waveformFeedEnabled { false };
+    std::atomic<int> openEditorCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TORBAPAudioProcessor)
+};
