@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 
 /** Wraps any index, negative ones included, into 0 .. size - 1.
 
     Every ring buffer in the engine reads and writes through this one helper: the built-in %
     keeps the sign of its left operand, so reading "writePos - 1" or "start - 4 * k" with plain %
-    would index before the start of the buffer. size must be positive. */
-constexpr int wrapRingIndex (int index, int size) noexcept
+    would index before the start of the buffer. The index may be a 64-bit sample counter; size
+    must be positive. */
+constexpr int wrapRingIndex (std::int64_t index, int size) noexcept
 {
     assert (size > 0);
-    const int r = index % size;
+    const auto r = static_cast<int> (index % size);
     return r < 0 ? r + size : r;
 }

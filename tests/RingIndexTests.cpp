@@ -6,7 +6,7 @@ namespace
 {
 struct RingCase
 {
-    int index;
+    std::int64_t index;
     int size;
     int expected;
 };
@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P (Table, RingIndexTest,
                                            RingCase { -513, 512, 511 },   // more than one lap back
                                            RingCase { -4, 129, 125 },
                                            RingCase { 7, 1, 0 },
-                                           RingCase { -7, 1, 0 }));
+                                           RingCase { -7, 1, 0 },
+                                           RingCase { 10000000000LL, 2408, 10000000000LL % 2408 }, // a long-running counter
+                                           RingCase { -10000000001LL, 2408, 2408 - 10000000001LL % 2408 }));
 
 TEST (RingIndex, EveryResultLiesInsideTheRing)
 {
