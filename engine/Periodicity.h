@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+
+/** The last 512 samples of the low band, written by the engine once per sample. */
+struct PeriodicityRing
+{
+    static constexpr int size = 512;
+
+    std::array<float, size> ring {};
+    int writePos = 0; // next slot to write, 0..511
+    int filled = 0;   // samples written, saturating at 512
+
+    void push (float sample) noexcept;
+    void clear() noexcept;
+};
+
+/** How periodic the ring's recent content is: 0 = not at all, 1 = perfectly.
+
+    The newest samples are decimated by 4 and the largest normalised autocorrelation over the
+    lags of lowHz..highHz (at the decimated rate) is returned. Fewer than 64 samples written, or
+    a constant signal, give 0. Works on the stack; never allocates. */
+float periodicityScore (int sampleRate, int lowHz, int highHz, const PeriodicityRing& ring) noexcept;
