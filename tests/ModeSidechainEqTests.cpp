@@ -1,0 +1,156 @@
+#include "engine/ModeSidechainEq.h"
+
+#include "support/FrequencyResponse.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using testsupport::biquadMagnitude;
+using testsupport::toDb;
+
+constexpr double sampleRate = 48000.0;
+
+//==============================================================================
+struct SettingsCase
+{
+    int mode;
+    bool mixing;
+    ModeEqSettings expected;
+};
+
+class ModeEqSettingsTest : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P (ModeEqSettingsTest, FollowsModeMixingAndTheTuningDefaults)
+{
+    const auto& c = GetParam();
+    EngineTuning tuning;
+    EXPECT_EQ (modeEqSettings (c.mode, c.mixing, tuning).values(), c.expected.values());
+}
+
+ModeEqSettings settings (float hp, float lp, ModeEqBand b1, ModeEqBand b2, ModeEqBand b3, ModeEqBand b4)
+{
+    ModeEqSettings s;
+    s.highPassHz = hp;
+    s.lowPassHz = lp;
+    s.bands = { b1, b2, b3, b4 };
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, ModeEqSettingsTest,
+    testing::Values (
+        SettingsCase { 0, true, ModeEqSettings {} },
+        SettingsCase { 7, false, ModeEqSettings {} },  // unknown modes give the base values
+        SettingsCase { -1, false, ModeEqSettings {} },
+        SettingsCase { 1, true, settings (30, 5000, { 56, 1, 12 }, { 1800, 1, 0 }, { 1800, 1, -16 }, { 340, 0.9f, -14 }) },
+        SettingsCase { 1, false, settings (30, 5000, { 56, 1, 12 }, { 1800, 1, 0 }, { 1800, 1, -8 }, { 340, 0.9f, -6 }) },
+        SettingsCase { 2, true, settings (160, 5000, { 200, 1, 10 }, { 1800, 1, 5 }, { 55, 1, -18 }, { 145, 0.95f, -12 }) },
+        SettingsCase { 2, false, settings (160, 5000, { 200, 1, 10 }, { 1800, 1, 5 }, { 55, 1, -13 }, { 145, 0.95f, -8 }) },
+        SettingsCase { 3, true, settings (70, 5000, { 100, 1, 8 }, { 1800, 1, 0 }, { 2200, 1, -15 }, { 40, 1, -20 }) },
+        SettingsCase { 3, false, settings (70, 5000, { 100, 1, 8 }, { 1800, 1, 0 }, { 2200, 1, -8 }, { 40, 1, -11 }) }));
+
+TEST (ModeEqSettings, ReadsTheCurrentTuningValues)
+{
+    EngineTuning tuning;
+    tuning.setKickBodyHz (80.0f);
+    tuning.setKickTomLiveDb (-3.0f);
+    const auto s = modeEqSettings (1, false, tuning);
+    EXPECT_EQ (s.bands[0].hz, 80.0f);
+    EXPECT_EQ (s.bands[3].gainDb, -3.0f);
+}
+
+//==============================================================================
+class ModeSidechainEqTest : public testing::Test
+{
+protected:
+    void SetUp() override { eq.prepare (sampleRate, 512); }
+
+    std::array<std::array<float, 5>, ModeSidechainEq::numStages> allCoefficients() const
+    {
+        std::array<std::array<float, 5>, ModeSidechainEq::numStages> all {};
+        for (int s = 0; s < ModeSidechainEq::numStages; ++s)
+            all[static_cast<size_t> (s)] = eq.getStageCoefficients (s);
+        return all;
+    }
+
+    EngineTuning tuning;
+    ModeSidechainEq eq;
+};
+
+TEST_F (ModeSidechainEqTest, KickStagesHaveTheirResponses)
+{
+    ASSERT_TRUE (eq.updateModeEq (1, sampleRate, true, tuning));
+
+    EXPECT_NEAR (toDb (biquadMagnitude (eq.getStageCoefficients (ModeSidechainEq::highPass1), sampleRate, 30.0)), toDb (0.707), 0.01);
+    EXPECT_NEAR (toDb (biquadMagnitude (eq.getStageCoefficients (ModeSidechainEq::band1), sampleRate, 56.0)), 12.0, 0.01);
+    EXPECT_NEAR (toDb (biquadMagnitude (eq.getStageCoefficients (ModeSidechainEq::band3), sampleRate, 1800.0)), -16.0, 0.01);
+    EXPECT_NEAR (toDb (biquadMagnitude (eq.getStageCoefficients (ModeSidechainEq::band4), sampleRate, 340.0)), -14.0, 0.01);
+    EXPECT_NEAR (toDb (biquadMagnitude (eq.getStageCoefficients (ModeSidechainEq::lowPass1), sampleRate, 5000.0)), toDb (0.707), 0.01);
+    EXPECT_EQ (eq.getStageCoefficients (ModeSidechainEq::highPass1), eq.getStageCoefficients (ModeSidechainEq::highPass2));
+    EXPECT_EQ (eq.getStageCoefficients (ModeSidechainEq::lowPass1), eq.getStageCoefficients (ModeSidechainEq::lowPass2));
+}
+
+TEST_F (ModeSidechainEqTest, SmallTuningMovesDoNotRecompute)
+{
+    ASSERT_TRUE (eq.updateModeEq (1, sampleRate, false, tuning));
+    const auto before = allCoefficients();
+
+    tuning.setKickBodyDb (tuning.getKickBodyDb() - 0.005f);
+    EXPECT_FALSE (eq.updateModeEq (1, sampleRate, false, tuning));
+    EXPECT_EQ (allCoefficients(), before);
+
+    tuning.setKickBodyDb (12.0f - 0.02f);
+    EXPECT_TRUE (eq.updateModeEq (1, sampleRate, false, tuning));
+    EXPECT_NE (allCoefficients()[ModeSidechainEq::band1], before[ModeSidechainEq::band1]);
+    EXPECT_EQ (allCoefficients()[ModeSidechainEq::band2], before[ModeSidechainEq::band2]);
+}
+
+TEST_F (ModeSidechainEqTest, MixingSwitchRecomputesAndChangesTheSlopes)
+{
+    ASSERT_TRUE (eq.updateModeEq (2, sampleRate, false, tuning));
+    EXPECT_TRUE (eq.isStageBypassed (ModeSidechainEq::highPass2));
+    EXPECT_TRUE (eq.isStageBypassed (ModeSidechainEq::lowPass2));
+    const auto live = allCoefficients();
+
+    EXPECT_TRUE (eq.updateModeEq (2, sampleRate, true, tuning));
+    EXPECT_FALSE (eq.isStageBypassed (ModeSidechainEq::highPass2));
+    EXPECT_FALSE (eq.isStageBypassed (ModeSidechainEq::lowPass2));
+    EXPECT_NE (allCoefficients()[ModeSidechainEq::band3], live[ModeSidechainEq::band3]); // S KIK M instead of L
+
+    EXPECT_FALSE (eq.updateModeEq (2, sampleRate, true, tuning));
+    EXPECT_TRUE (eq.updateModeEq (3, sampleRate, true, tuning)); // and so does a Mode change
+}
+
+TEST_F (ModeSidechainEqTest, SignalThroughTheChainMatchesItsActiveStages)
+{
+    // An 80 Hz tone, an octave below the Snare high-pass: the measured level is the sum of the
+    // responses of the stages that run, so the second high-pass and low-pass stages count only
+    // with Mixing on.
+    for (bool mixing : { false, true })
+    {
+        eq.updateModeEq (2, sampleRate, mixing, tuning);
+        eq.reset();
+
+        juce::AudioBuffer<float> buffer (2, 48000);
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, n, std::sin (2.0f * 3.1415927f * 80.0f * static_cast<float> (n) / 48000.0f));
+
+        juce::dsp::AudioBlock<float> block (buffer);
+        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+        float peak = 0.0f;
+        for (int n = 24000; n < buffer.getNumSamples(); ++n)
+            peak = std::max (peak, std::abs (buffer.getSample (1, n)));
+
+        double expectedDb = 0.0;
+        for (int stage = 0; stage < ModeSidechainEq::numStages; ++stage)
+            if (! eq.isStageBypassed (stage))
+                expectedDb += toDb (biquadMagnitude (eq.getStageCoefficients (stage), sampleRate, 80.0));
+
+        EXPECT_NEAR (toDb (static_cast<double> (peak)), expectedDb, 0.05) << (mixing ? "MIXING" : "LIVE");
+        EXPECT_EQ (eq.isStageBypassed (ModeSidechainEq::highPass2), ! mixing);
+    }
+}
+} // namespace
