@@ -11,9 +11,9 @@
 /** How a tuning knob shows its value. */
 enum class TuningDisplay
 {
-    integer,                 // whole numbers
+    integer,                  // whole numbers
     integerSecondsFrom1000ms, // whole numbers, switching to seconds from 1000 ms on
-    twoDecimals
+    twoDecimals               // two decimals
 };
 
 /** The hidden tuning values, one row each, in their fixed order. This one table is the source of

@@ -52,6 +52,10 @@ void LearnController::handleCommand (int command, int modeIndex) noexcept
     }
 
     publishLearnStatus();
+
+    // The editor asked for its refresh when it left the command, possibly before this block
+    // took it; ask again so that it sees the state the command produced.
+    requestUiRefresh();
 }
 
 void LearnController::captureSample (int modeIndex, bool captureCandidate, const LearnSampleFeatures& f) noexcept

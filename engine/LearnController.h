@@ -27,7 +27,8 @@ struct LearnSampleFeatures
     A start in Kick, Snare or Toms clears the profile and learns until 10 hits are stored, 10
     seconds have passed, the Mode changes or a stop arrives; the profile is kept afterwards.
     Each hit is a 60 ms capture window opened by a candidate sample, and no new window opens
-    within 50 ms after a stored hit.
+    within 50 ms after a stored hit. After every command, stored hit and end of learning it
+    publishes the read-out and asks for a UI refresh.
 
     Every method but the constructor runs on the audio thread (or while it is stopped): nothing
     here allocates, locks or waits. The owner passes the read-out it shares with the editor and

@@ -155,6 +155,7 @@ TEST_F (LearnControllerTest, StopsByItselfAfterTenHits)
 TEST_F (LearnControllerTest, StopsByItselfAfterTenSeconds)
 {
     command (LearnCommand::start, snare);
+    refreshes = 0;
 
     feed (9999, snare);
     EXPECT_TRUE (learn.isLearning());
@@ -218,10 +219,22 @@ TEST_F (LearnControllerTest, ClearEmptiesEverything)
     EXPECT_EQ (status.confidencePct.load(), 0.0f);
 }
 
+TEST_F (LearnControllerTest, EveryCommandPublishesAndRequestsARefresh)
+{
+    for (const auto c : { LearnCommand::start, LearnCommand::stop, LearnCommand::start, LearnCommand::clear })
+    {
+        refreshes = 0;
+        command (c, snare);
+        EXPECT_EQ (refreshes, 1);
+        EXPECT_EQ (status.learning.load(), c == LearnCommand::start);
+    }
+}
+
 TEST_F (LearnControllerTest, UnknownCommandsChangeNothing)
 {
     command (LearnCommand::start, kick);
     hit (kick);
+    refreshes = 0;
 
     for (const int word : { 0, 4, -1 })
     {
@@ -231,6 +244,7 @@ TEST_F (LearnControllerTest, UnknownCommandsChangeNothing)
 
     EXPECT_TRUE (learn.isLearning());
     EXPECT_EQ (learn.getProfile().hits, 1);
+    EXPECT_EQ (refreshes, 0);
 }
 
 TEST_F (LearnControllerTest, PrepareClearsTheRunButNotTheProfile)
