@@ -15,21 +15,13 @@ TORBAPAudioProcessor::TORBAPAudioProcessor()
 {
     namespace Id = ParameterIds;
 
-    const auto raw = [this] (const char* id) { return apvts.getRawParameterValue (id); };
-    inParam = raw (Id::in);
-    outParam = raw (Id::out);
-    thresholdParam = raw (Id::threshold);
-    tailParam = raw (Id::tail);
-    reductionParam = raw (Id::reduction);
-    debleedParam = raw (Id::debleed);
-    holdParam = raw (Id::hold);
-    modeParam = raw (Id::mode);
-    mixingParam = raw (Id::mixing);
-    scHpfFreqParam = raw (Id::scHpfFreq);
-    scLpfFreqParam = raw (Id::scLpfFreq);
-    scTransientDesignerParam = raw (Id::scTransientDesigner);
-    bypassParam = raw (Id::bypass);
-    advancedPanelVisibleParam = raw (Id::advancedPanelVisible);
+    std::array<std::atomic<float>**, Id::rawOrder.size()> rawPointers {
+        &inParam, &outParam, &thresholdParam, &tailParam, &reductionParam, &debleedParam, &holdParam,
+        &modeParam, &mixingParam, &scHpfFreqParam, &scLpfFreqParam, &scTransientDesignerParam,
+        &bypassParam, &advancedPanelVisibleParam
+    };
+    for (size_t i = 0; i < rawPointers.size(); ++i)
+        *rawPointers[i] = apvts.getRawParameterValue (Id::rawOrder[i]);
 
     for (size_t i = 0; i < Id::tracked.size(); ++i)
     {

@@ -52,7 +52,7 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     //==============================================================================
-    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return apvts; }
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
 
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& path);
