@@ -3,6 +3,7 @@
 #include "engine/BypassDelay.h"
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
+#include "engine/SubBlocks.h"
 
 #include <cmath>
 
@@ -96,6 +97,7 @@ void TORBAPAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     const juce::ScopedLock lock (stateLock);
 
     subBlockSize = std::max (samplesPerBlock, minimumSubBlockSize);
+    preparedSampleRate = sampleRate;
 
     const int lookahead = lookaheadSamplesFor (sampleRate, isMixingOn());
     requestLatency (lookahead);
@@ -152,17 +154,9 @@ void TORBAPAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         return;
 
     if (numSamples <= subBlockSize)
-    {
         runEngine (buffer, midi);
-        return;
-    }
-
-    for (int start = 0; start < numSamples; start += subBlockSize)
-    {
-        const int length = std::min (subBlockSize, numSamples - start);
-        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-        runEngine (view, midi);
-    }
+    else
+        forEachSubBlock (buffer, [this] { return subBlockSize; }, [&] (juce::AudioBuffer<float>& view) { runEngine (view, midi); });
 }
 
 void TORBAPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -187,7 +181,7 @@ void TORBAPAudioProcessor::runEngine (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int ch = 2; ch < channels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    const int lookahead = lookaheadSamplesFor (getSampleRate(), isMixingOn());
+    const int lookahead = lookaheadSamplesFor (preparedSampleRate, isMixingOn());
     if (lookahead != engineLookahead)
     {
         requestLatency (lookahead);

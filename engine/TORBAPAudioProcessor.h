@@ -147,6 +147,7 @@ private:
     int engineLookahead = 0;
 
     int subBlockSize = 0;
+    double preparedSampleRate = 0.0;
     std::atomic<bool> debMixEnabled { false };
     std::atomic<bool> waveformFeedEnabled { false };
     std::atomic<int> openEditorCount { 0 };
