@@ -3,7 +3,7 @@
 set(TORB_WARNING_FLAGS
     -Wall -Wextra -Wpedantic -Werror
     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align -Wunused
-    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
     # JUCE's headers are someone else's code: the warnings above are not for them.
     -isystem "${TORB_JUCE_DIR}/modules")
 

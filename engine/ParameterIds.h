@@ -21,6 +21,12 @@ inline constexpr const char* scHpfFreq = "ScHpfFreq";
 inline constexpr const char* scLpfFreq = "ScLpfFreq";
 inline constexpr const char* scTransientDesigner = "ScTransientDesigner";
 
+/** The order in which the processor looks up the raw values its audio thread reads. */
+inline constexpr std::array<const char*, 14> rawOrder {
+    in, out, threshold, tail, reduction, debleed, hold, mode, mixing,
+    scHpfFreq, scLpfFreq, scTransientDesigner, bypass, advancedPanelVisible
+};
+
 inline constexpr int numTracked = 13;
 
 /** The parameters whose changes make a state slot dirty. The index is the dirty-bit number and

@@ -3,6 +3,7 @@
 #include "engine/BypassDelay.h"
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
+#include "engine/SubBlocks.h"
 
 #include <cmath>
 
@@ -15,21 +16,13 @@ TORBAPAudioProcessor::TORBAPAudioProcessor()
 {
     namespace Id = ParameterIds;
 
-    const auto raw = [this] (const char* id) { return apvts.getRawParameterValue (id); };
-    inParam = raw (Id::in);
-    outParam = raw (Id::out);
-    thresholdParam = raw (Id::threshold);
-    tailParam = raw (Id::tail);
-    reductionParam = raw (Id::reduction);
-    debleedParam = raw (Id::debleed);
-    holdParam = raw (Id::hold);
-    modeParam = raw (Id::mode);
-    mixingParam = raw (Id::mixing);
-    scHpfFreqParam = raw (Id::scHpfFreq);
-    scLpfFreqParam = raw (Id::scLpfFreq);
-    scTransientDesignerParam = raw (Id::scTransientDesigner);
-    bypassParam = raw (Id::bypass);
-    advancedPanelVisibleParam = raw (Id::advancedPanelVisible);
+    std::array<std::atomic<float>**, Id::rawOrder.size()> rawPointers {
+        &inParam, &outParam, &thresholdParam, &tailParam, &reductionParam, &debleedParam, &holdParam,
+        &modeParam, &mixingParam, &scHpfFreqParam, &scLpfFreqParam, &scTransientDesignerParam,
+        &bypassParam, &advancedPanelVisibleParam
+    };
+    for (size_t i = 0; i < rawPointers.size(); ++i)
+        *rawPointers[i] = apvts.getRawParameterValue (Id::rawOrder[i]);
 
     for (size_t i = 0; i < Id::tracked.size(); ++i)
     {
@@ -104,6 +97,7 @@ void TORBAPAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     const juce::ScopedLock lock (stateLock);
 
     subBlockSize = std::max (samplesPerBlock, minimumSubBlockSize);
+    preparedSampleRate = sampleRate;
 
     const int lookahead = lookaheadSamplesFor (sampleRate, isMixingOn());
     requestLatency (lookahead);
@@ -160,17 +154,9 @@ void TORBAPAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         return;
 
     if (numSamples <= subBlockSize)
-    {
         runEngine (buffer, midi);
-        return;
-    }
-
-    for (int start = 0; start < numSamples; start += subBlockSize)
-    {
-        const int length = std::min (subBlockSize, numSamples - start);
-        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-        runEngine (view, midi);
-    }
+    else
+        forEachSubBlock (buffer, [this] { return subBlockSize; }, [&] (juce::AudioBuffer<float>& view) { runEngine (view, midi); });
 }
 
 void TORBAPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -195,7 +181,7 @@ void TORBAPAudioProcessor::runEngine (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int ch = 2; ch < channels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    const int lookahead = lookaheadSamplesFor (getSampleRate(), isMixingOn());
+    const int lookahead = lookaheadSamplesFor (preparedSampleRate, isMixingOn());
     if (lookahead != engineLookahead)
     {
         requestLatency (lookahead);

@@ -52,7 +52,7 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     //==============================================================================
-    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return apvts; }
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
 
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& path);
@@ -147,6 +147,7 @@ private:
     int engineLookahead = 0;
 
     int subBlockSize = 0;
+    double preparedSampleRate = 0.0;
     std::atomic<bool> debMixEnabled { false };
     std::atomic<bool> waveformFeedEnabled { false };
     std::atomic<int> openEditorCount { 0 };
