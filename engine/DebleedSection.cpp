@@ -1,0 +1,536 @@
+#include "engine/DebleedSection.h"
+
+#include "engine/MixingDebleedExperiment.h"
+#include "engine/RingIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+
+/** (3 - 2t) t^2 */
+float smoothstep (float t) noexcept
+{
+    return (3.0f - 2.0f * t) * t * t;
+}
+
+int roundToInt (double x) noexcept
+{
+    return static_cast<int> (std::lround (x));
+}
+
+float onePole (double seconds, double sampleRate) noexcept
+{
+    return static_cast<float> (std::exp (-1.0 / (seconds * sampleRate)));
+}
+
+float gainFromDb (float db) noexcept
+{
+    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
+}
+} // namespace
+
+//==============================================================================
+DebleedSection::DebleedSection()
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = previousValues[i] = mixingValueDefault[i];
+
+    // A pure 64-sample delay until the engine hands over bank filters.
+    delayOnly = new FirCoefficients (static_cast<size_t> (firTaps));
+    delayOnly->getRawCoefficients()[firTaps / 2] = 1.0f;
+
+    for (auto* group : { &mixingFir, &bodyFir })
+        for (auto& filter : *group)
+        {
+            filter.coefficients = delayOnly;
+            filter.reset();
+        }
+
+    for (auto& filter : mixingHighPass)
+        filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+
+    for (auto& filter : bodyLowPass)
+        filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+
+    deriveRateConstants (sampleRate);
+}
+
+DebleedSection::~DebleedSection() = default;
+
+void DebleedSection::deriveRateConstants (double newSampleRate) noexcept
+{
+    const double fs = newSampleRate;
+    minEventSamples = std::max (1, roundToInt (fs * 0.003));
+    levelRetriggerSamples = std::max (1, static_cast<int> (fs * 0.003));
+    levelPendingSamples = static_cast<int> (fs * 0.01);
+    transientRetriggerSamples = std::max (1, static_cast<int> (fs * 0.012));
+    transientBackdateSamples = static_cast<int> (fs * 0.00015);
+    transientPeakLag = std::max (1, roundToInt (fs * 0.0015));
+    punchSamples = std::max (1, roundToInt (fs * 0.002));
+    freezeTailSamples = static_cast<int> (fs * 0.01);
+
+    c01 = onePole (0.0001, fs);
+    c4 = onePole (0.004, fs);
+    c025 = onePole (0.00025, fs);
+    c8 = onePole (0.008, fs);
+    c30 = onePole (0.03, fs);
+    c1500 = static_cast<float> (std::exp (-2.0 * pi * 1500.0 / fs));
+}
+
+void DebleedSection::prepareSection (double newSampleRate)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    deriveRateConstants (sampleRate);
+
+    const auto length = static_cast<size_t> (std::ceil (sampleRate * 0.05)) + 8;
+    history.assign (length, HistoryEntry {});
+    events.assign (length, Event {});
+
+    for (auto* group : { &mixingFir, &bodyFir })
+        for (auto& filter : *group)
+        {
+            filter.coefficients = delayOnly;
+            filter.prepare ({ sampleRate, 1, 1 });
+        }
+
+    for (auto* group : { &mixingHighPass, &bodyLowPass })
+        for (auto& filter : *group)
+            filter.prepare ({ sampleRate, 1, 1 });
+
+    bodySmoother.reset (sampleRate, 0.02);
+    depthSmoother.reset (sampleRate, 0.02);
+
+    configured = false; // sample counts follow the new rate at the next setParameters
+    resetSection();
+}
+
+void DebleedSection::resetSection() noexcept
+{
+    for (auto* group : { &mixingFir, &bodyFir })
+        for (auto& filter : *group)
+            filter.reset();
+
+    for (auto* group : { &mixingHighPass, &bodyLowPass })
+        for (auto& filter : *group)
+            filter.reset();
+
+    std::fill (history.begin(), history.end(), HistoryEntry {});
+    std::fill (events.begin(), events.end(), Event {});
+
+    counter = 0;
+    overlapCount = 0;
+    levelOnset = OnsetTracker {};
+    transientOnset = OnsetTracker {};
+    transient = TransientFollowers {};
+
+    gain = gainAtStart = 1.0f;
+    eventActive = false;
+    eventEnd = holdUntil = anchor = -1;
+    memoryRelease = memoryWeight = 0.0f;
+
+    fast.fill (0.0f);
+    memory.fill (0.0f);
+    reference.fill (0.0f);
+    bandGain.fill (1.0f);
+    split3k.fill (0.0f);
+    split8k.fill (0.0f);
+
+    bodyEnv = 0.0f;
+    bodySmoother.setCurrentAndTargetValue (bodySmoother.getTargetValue());
+    depthSmoother.setCurrentAndTargetValue (depthSmoother.getTargetValue());
+}
+
+//==============================================================================
+float DebleedSection::clampCutoff (float hz) const noexcept
+{
+    return std::clamp (hz, 10.0f, 0.49f * static_cast<float> (sampleRate));
+}
+
+void DebleedSection::setParameters (const std::array<float, numValues>& newValues, float debleedPct, float holdMs,
+                                    float newMixingCutoffHz, int lookahead, int newAttackSamples, float newReleaseCoef,
+                                    int newConfirmSamples, const FirCoefficients::Ptr& mixingFirCoefficients,
+                                    bool shouldUseFir) noexcept
+{
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const float v = std::isfinite (newValues[i]) ? newValues[i] : mixingValueDefault[i];
+        values[i] = std::clamp (v, mixingValueMin[i], mixingValueMax[i]);
+    }
+
+    const float depth = debleedPct / 100.0f * values[cleanupPct] / 100.0f;
+    depthSmoother.setTargetValue (depth > 0.0f ? std::min (depth, 1.0f) : 0.0f);
+
+    const int historyLength = std::max (getHistoryLength(), 1);
+    lookaheadOffset = std::clamp (lookahead, 0, historyLength - 1);
+    attackSamples = newAttackSamples;
+    confirmSamples = std::max (1, newConfirmSamples);
+    releaseCoef = newReleaseCoef;
+    useFir = shouldUseFir;
+
+    // A non-finite hold counts as 0 ms, so the sample counts below stay defined.
+    const float hold = std::isfinite (holdMs) ? holdMs : 0.0f;
+
+    if (! configured || values != previousValues || ! (hold == previousHoldMs))
+    {
+        previousValues = values;
+        previousHoldMs = hold;
+        configured = true;
+        deriveSettings (hold);
+    }
+
+    if (mixingFirCoefficients != nullptr)
+        for (auto& filter : mixingFir)
+            if (filter.coefficients != mixingFirCoefficients)
+                filter.coefficients = mixingFirCoefficients;
+
+    if (std::isfinite (newMixingCutoffHz))
+    {
+        const float cutoff = clampCutoff (newMixingCutoffHz);
+        if (cutoff != mixingCutoffHz)
+        {
+            mixingCutoffHz = cutoff;
+            for (auto& filter : mixingHighPass)
+                filter.setCutoffFrequency (cutoff);
+        }
+    }
+}
+
+void DebleedSection::deriveSettings (float holdMs) noexcept
+{
+    const double fs = sampleRate;
+    const auto value = [this] (Value v) { return static_cast<double> (values[static_cast<size_t> (v)]); };
+
+    protectSamples = roundToInt (fs * 0.001 * value (protectMs));
+    protectShortSamples = std::min (roundToInt (fs * 0.008), protectSamples);
+    wireSamples = roundToInt (fs * 0.012 * value (wirePct) * 0.01);
+    holdSamples = std::max (1, roundToInt (fs * 0.001 * static_cast<double> (holdMs)));
+    shapePower = static_cast<float> (value (shapePct) * 0.01 * 1.5 + 0.5);
+    memoryCoef = onePole (value (memoryMs) * 0.001, fs);
+    fastCoef = onePole (0.00025, fs);
+    gainSmoothCoef = onePole (0.0002, fs);
+    split3kCoef = static_cast<float> (std::exp (-2.0 * pi * 3000.0 / fs));
+    split8kCoef = static_cast<float> (std::exp (-2.0 * pi * 8000.0 / fs));
+    bodyHoldSamples = roundToInt (value (bodyHoldMs) * fs * 0.001);
+    bodyReleaseCoef = onePole (value (bodyReleaseMs) * 0.001, fs);
+    memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
+}
+
+void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirCoefficients::Ptr& bodyFirCoefficients) noexcept
+{
+    bodySmoother.setTargetValue (values[bodyPct] / 100.0f);
+
+    if (bodyFirCoefficients != nullptr)
+        for (auto& filter : bodyFir)
+            if (filter.coefficients != bodyFirCoefficients)
+                filter.coefficients = bodyFirCoefficients;
+
+    if (std::isfinite (newBodyCutoffHz))
+    {
+        const float cutoff = clampCutoff (newBodyCutoffHz);
+        if (cutoff != bodyCutoffHz)
+        {
+            bodyCutoffHz = cutoff;
+            for (auto& filter : bodyLowPass)
+                filter.setCutoffFrequency (cutoff);
+        }
+    }
+}
+
+//==============================================================================
+DebleedSection::HistoryEntry& DebleedSection::historyAt (std::int64_t index) noexcept
+{
+    return history[static_cast<size_t> (wrapRingIndex (index, static_cast<int> (history.size())))];
+}
+
+void DebleedSection::markEvent (std::int64_t start) noexcept
+{
+    std::int64_t end = start + lookaheadOffset;
+    std::int64_t begin = end - minEventSamples;
+
+    // Too late to open ahead of the hit: open now, for the shortest window.
+    if (begin < counter)
+    {
+        begin = counter;
+        end = counter + minEventSamples;
+        ++overlapCount;
+    }
+
+    events[static_cast<size_t> (wrapRingIndex (begin, static_cast<int> (events.size())))] = Event { begin, end };
+}
+
+void DebleedSection::trackLevelOnset (float a, float b, float c, float d, bool allowed) noexcept
+{
+    if (history.empty())
+        return;
+
+    historyAt (counter) = HistoryEntry { a, b, b > d && allowed, 0.0f };
+    auto& onset = levelOnset;
+
+    if (a < std::max (1.02f * b, 0.1f * c))
+        onset.armed = true;
+
+    if (onset.pendingStart < 0)
+    {
+        if (! (onset.armed && counter >= onset.earliestNext && a > std::max (1.1f * b, 0.15f * c)))
+            return;
+
+        // The hit started where the quick envelope last sat at or below a level just above the
+        // detector envelope: search back at most one minimum event length.
+        const float level = std::max (b + 0.05f * (a - b), 0.025f * c);
+        const auto n = std::min<std::int64_t> (minEventSamples, counter);
+        std::int64_t start = counter - n;
+
+        for (std::int64_t i = 1; i <= n; ++i)
+            if (level >= historyAt (counter - i).quickEnv)
+            {
+                start = counter - i + 1;
+                break;
+            }
+
+        onset.pendingStart = start;
+        onset.confirmCount = 0;
+        onset.armed = false;
+    }
+
+    onset.confirmCount = (a > c && allowed) ? onset.confirmCount + 1 : 0;
+
+    if (onset.confirmCount >= confirmSamples)
+    {
+        markEvent (onset.pendingStart);
+        onset.earliestNext = counter + levelRetriggerSamples;
+        onset.pendingStart = -1;
+    }
+    else if (! (counter - onset.pendingStart <= levelPendingSamples && a >= 0.05f * c))
+    {
+        onset.pendingStart = -1;
+    }
+}
+
+void DebleedSection::trackTransientOnset (float x, float b, float c, float d, float e, bool allowed) noexcept
+{
+    if (history.empty())
+        return;
+
+    auto& entry = historyAt (counter);
+    entry = HistoryEntry { b, c, allowed && c > e, 0.0f };
+
+    auto& f = transient;
+    f.lowPassed = x + (f.lowPassed - x) * c1500;
+    const float h = std::abs (x - f.lowPassed);
+    f.slowHigh = h + (f.slowHigh - h) * c4;
+    f.fastHigh = h + (f.fastHigh - h) * c01;
+    const float m = std::abs (f.lowPassed);
+    f.fastLow = m + (f.fastLow - m) * c025;
+    f.slowLow = f.fastLow + (f.slowLow - f.fastLow) * c8;
+
+    auto& onset = transientOnset;
+
+    if (f.fastHigh < 1.12f * f.slowHigh)
+        onset.armed = true;
+
+    const float earlierPeak = counter >= transientPeakLag ? historyAt (counter - transientPeakLag).peak : 0.0f;
+    const bool isTransient = f.fastHigh > 1.6f * f.slowHigh && f.fastHigh > 1.75f * earlierPeak
+                          && f.fastHigh - f.slowHigh > std::max (0.025f * d, 1.0e-6f);
+
+    f.peak = std::max (c30 * f.peak, f.fastHigh);
+    entry.peak = f.peak;
+
+    if (onset.pendingStart < 0)
+    {
+        if (! (onset.armed && counter >= onset.earliestNext && isTransient))
+            return;
+
+        onset.confirmCount = 0;
+        onset.armed = false;
+        f.reference = f.slowLow;
+        onset.pendingStart = std::max<std::int64_t> (0, counter - transientBackdateSamples);
+    }
+
+    const bool confirming = allowed && b > d && f.fastLow > std::max (1.08f * f.reference, 0.06f * d);
+    onset.confirmCount = confirming ? onset.confirmCount + 1 : 0;
+
+    if (onset.confirmCount >= confirmSamples)
+    {
+        markEvent (onset.pendingStart);
+        onset.earliestNext = counter + transientRetriggerSamples;
+        onset.pendingStart = -1;
+    }
+    else if (! (counter - onset.pendingStart <= std::max (lookaheadOffset - minEventSamples, 1)))
+    {
+        onset.pendingStart = -1;
+    }
+}
+
+void DebleedSection::clearTransientTracker() noexcept
+{
+    transientOnset.pendingStart = -1;
+    transientOnset.confirmCount = 0;
+    transientOnset.armed = false;
+    std::fill (events.begin(), events.end(), Event {});
+}
+
+//==============================================================================
+DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, float dryL, float dryR, int channels,
+                                                      float floorGain, float gateGain) noexcept
+{
+    if (history.empty())
+        return { dryL, dryR, 0.0f };
+
+    const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
+
+    // 1. An event scheduled to begin now: remember where the gain and the bleed memory stand.
+    const auto& event = events[static_cast<size_t> (wrapRingIndex (counter, static_cast<int> (events.size())))];
+    if (event.begin == counter)
+    {
+        memoryRelease = memoryWeight;
+        gainAtStart = gain;
+        reference = memory;
+        eventActive = true;
+        eventEnd = event.end;
+        holdUntil = std::max (holdUntil, event.end + attackSamples);
+        anchor = event.end;
+    }
+
+    // 2. The section's gate.
+    const bool above = counter >= lookaheadOffset && historyAt (counter - lookaheadOffset).above;
+    float g;
+
+    if (eventEnd < counter)
+    {
+        if (holdUntil < counter && (! eventActive || ! above))
+        {
+            eventActive = false;
+            g = floorGain + (gain - floorGain) * releaseCoef;
+        }
+        else
+        {
+            g = 1.0f;
+        }
+    }
+    else
+    {
+        const float t = std::clamp (static_cast<float> (counter + minEventSamples - eventEnd) / static_cast<float> (minEventSamples), 0.0f, 1.0f);
+        g = gainAtStart + (1.0f - gainAtStart) * smoothstep (t);
+    }
+
+    gain = std::min (std::max (g, floorGain), 1.0f);
+
+    // 3. Split each channel into the part below the mixing cutoff and three bands above it.
+    const std::array<float, 2> dry { dryL, dryR };
+    const std::array<float, 2> tap { tapL, tapR };
+    std::array<float, 2> low {};
+    std::array<std::array<float, numBands>, 2> bands {};
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const float high = useFir ? dry[ch] - mixingFir[ch].processSample (tap[ch])
+                                  : mixingHighPass[ch].processSample (0, dry[ch]);
+        low[ch] = dry[ch] - high;
+        split3k[ch] = high + (split3k[ch] - high) * split3kCoef;
+        split8k[ch] = high + (split8k[ch] - high) * split8kCoef;
+        bands[ch] = { split3k[ch], split8k[ch] - split3k[ch], high - split8k[ch] };
+    }
+
+    // 4. Depth: how far the bands fall between hits.
+    const float q = depthSmoother.getNextValue();
+    const float depthGain = gainFromDb (-28.0f * q);
+    const float cleanup = values[cleanupPct] / 100.0f;
+    const float betweenHits = q > 0.0f ? std::min (std::pow (std::clamp (gateGain, 1.0e-12f, 1.0f), cleanup), depthGain) : 1.0f;
+
+    // 5. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
+    const bool hasAnchor = anchor >= 0;
+    const std::int64_t k = hasAnchor ? counter - anchor : 0;
+    float w = 0.0f;
+
+    if (hasAnchor)
+    {
+        if (k < 0)
+            w = k >= -minEventSamples ? smoothstep (static_cast<float> (k + minEventSamples) / static_cast<float> (minEventSamples)) : 0.0f;
+        else if (k <= protectSamples)
+            w = 1.0f;
+        else
+            w = std::exp (-4.6051702f * std::pow (static_cast<float> (k - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
+    }
+
+    memoryRelease *= memoryReleaseCoef;
+    memoryWeight = std::max (memoryRelease, w);
+
+    const bool inEvent = hasAnchor && counter >= anchor && counter <= anchor + protectSamples;
+    const bool freeze = hasAnchor && counter >= anchor - minEventSamples
+                     && counter <= anchor + protectShortSamples + freezeTailSamples + wireSamples;
+
+    // 6. Band gains against the bleed remembered before the hit.
+    static constexpr std::array<float, numBands> wireFloor { 0.85f, 0.55f, 0.25f };
+    const float reject = values[rejectPct] / 100.0f;
+    const float wire = values[wirePct] / 100.0f;
+    const float punch = values[punchPct] / 100.0f;
+
+    for (size_t i = 0; i < static_cast<size_t> (numBands); ++i)
+    {
+        float v = std::abs (bands[0][i]);
+        if (numChannels > 1)
+            v = std::max (v, std::abs (bands[1][i]));
+
+        fast[i] = v + (fast[i] - v) * fastCoef;
+        if (! freeze)
+            memory[i] = v + (memory[i] - v) * memoryCoef;
+
+        const float match = std::clamp (reference[i] / std::max ({ fast[i], v, 1.0e-9f }), 0.0f, 1.0f);
+        float keep = 1.0f - reject * match;
+
+        if (i == 0 && punch > 0.0f && hasAnchor && k >= -minEventSamples && k < punchSamples)
+        {
+            const float s = smoothstep (std::clamp (static_cast<float> (k) / static_cast<float> (punchSamples), 0.0f, 1.0f));
+            keep = 1.0f - (1.0f - (1.0f - s) * punch) * reject * match;
+        }
+
+        float bandTarget = betweenHits + (1.0f - betweenHits) * memoryWeight * std::max (wire * wireFloor[i], keep);
+
+        if (! (inEvent && match < 0.001f))
+            bandTarget = bandTarget + (bandGain[i] - bandTarget) * gainSmoothCoef;
+
+        bandGain[i] = std::clamp (bandTarget, 0.0f, 1.0f);
+    }
+
+    // 7. Body: the part below the body cutoff can keep more of the hit than the gate allows.
+    float bodyWeight = 0.0f;
+    if (hasAnchor)
+    {
+        if (k < 0 && k >= -minEventSamples)
+            bodyWeight = smoothstep (static_cast<float> (k + minEventSamples) / static_cast<float> (minEventSamples));
+        else if (k >= 0 && k <= bodyHoldSamples)
+            bodyWeight = 1.0f;
+    }
+
+    bodyEnv = std::max (bodyEnv * bodyReleaseCoef, bodyWeight);
+    const float bodyMix = std::clamp (bodySmoother.getNextValue() * bodyEnv, 0.0f, 1.0f);
+    const float bodyGain = std::min (std::max (gain + (1.0f - gain) * bodyMix, gain), 1.0f);
+
+    // 8. Recombine.
+    std::array<float, 2> out { 0.0f, 0.0f };
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        float y = dry[ch];
+        if (q > 0.0f)
+            y = low[ch] + bands[ch][0] * bandGain[0] + bands[ch][1] * bandGain[1] + bands[ch][2] * bandGain[2];
+
+        const float body = useFir ? bodyFir[ch].processSample (tap[ch]) : bodyLowPass[ch].processSample (0, low[ch]);
+
+        out[ch] = y * gain;
+        if (bodyMix > 0.0f && gain < bodyGain)
+            out[ch] = (y - body) * gain + body * bodyGain;
+    }
+
+    if (numChannels == 1)
+        out[1] = out[0];
+
+    const float meanGain = (bandGain[0] + bandGain[1] + bandGain[2]) / 3.0f;
+    const float reductionDb = meanGain > 0.0f ? -std::max (20.0f * std::log10 (meanGain), -60.0f) : 60.0f;
+
+    ++counter;
+    return { out[0], out[1], reductionDb };
+}

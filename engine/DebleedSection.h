@@ -1,0 +1,198 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/** The per-sample processor of the mixing de-bleed path.
+
+    A section keeps a short history of the detector envelopes and turns confirmed onsets into
+    event windows that lie `lookahead` samples in the future, so its gate opens before the hit
+    reaches the (delayed) output. Per output sample it opens its own gate around each event and
+    splits the signal above the mixing cutoff into three bands (below 3 kHz, 3 to 8 kHz, above
+    8 kHz). Between hits those bands are pulled down by the de-bleed depth; around a hit they are
+    let through, less whatever matches the bleed level remembered just before the hit. The part
+    below the cutoff only follows the section's gate.
+
+    The engine owns two sections and feeds one from the level onset tracker and the other from
+    the transient tracker. prepareSection allocates the history rings; every other call is
+    audio-thread safe. Filters: with useFir the split uses a linear-phase low-pass from the FIR
+    bank, fed with a tap 64 samples ahead of the dry signal so its delay lines the two up; without
+    it, a state-variable high-pass on the dry signal. */
+class DebleedSection
+{
+public:
+    using FirCoefficients = juce::dsp::FIR::Coefficients<float>;
+
+    static constexpr int numValues = 11;
+    static constexpr int numBands = 3;
+    static constexpr int firTaps = 129;
+
+    /** Indices into the eleven mixing values. */
+    enum Value
+    {
+        protectMs = 0,
+        wirePct,
+        cleanupPct,
+        memoryMs,
+        rejectPct,
+        shapePct,
+        punchPct,
+        bodyPct,
+        bodyHz,
+        bodyHoldMs,
+        bodyReleaseMs
+    };
+
+    struct Output
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        float reductionDb = 0.0f; // positive: how far the three bands are pulled down on average
+    };
+
+    /** Ready for 44.1 kHz figures; processes nothing until prepareSection has sized the rings. */
+    DebleedSection();
+    ~DebleedSection();
+
+    DebleedSection (const DebleedSection&) = delete;
+    DebleedSection& operator= (const DebleedSection&) = delete;
+
+    /** Sizes the rings for the sample rate, sets the filters to a pure 64-sample delay and
+        resets (allocates: call while audio is stopped). */
+    void prepareSection (double sampleRate);
+
+    /** Clears every filter, ring, envelope and counter. */
+    void resetSection() noexcept;
+
+    /** Once per block. Each value is sanitised (a non-finite value takes its default, then it
+        is clamped to its range); the derived sample counts and coefficients are recomputed only
+        when a value or holdMs changed. */
+    void setParameters (const std::array<float, numValues>& values, float debleedPct, float holdMs,
+                        float mixingCutoffHz, int lookahead, int attackSamples, float releaseCoef,
+                        int confirmSamples, const FirCoefficients::Ptr& mixingFir, bool useFir) noexcept;
+
+    /** Once per block: the body amount and the filter that extracts the body. */
+    void setBodyCutoff (float bodyCutoffHz, const FirCoefficients::Ptr& bodyFir) noexcept;
+
+    /** Per sample, before processSample: onsets from the level envelopes. */
+    void trackLevelOnset (float quickEnv, float detectorEnv, float openThreshold, float closeThreshold, bool allowed) noexcept;
+
+    /** Per sample, before processSample: onsets from high-frequency transients of the input. */
+    void trackTransientOnset (float input, float quickEnv, float detectorEnv, float openThreshold,
+                              float closeThreshold, bool allowed) noexcept;
+
+    /** Forgets the transient tracker's pending onset and every scheduled event (Mode change). */
+    void clearTransientTracker() noexcept;
+
+    /** One output sample. tap* feed the FIR paths, dry* is the (delayed) signal to process;
+        floorGain is the gate's floor, gateGain the main engine's high-band gain. */
+    Output processSample (float tapL, float tapR, float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
+
+    //==============================================================================
+    std::int64_t getCounter() const noexcept { return counter; }
+    std::int64_t getOverlapCount() const noexcept { return overlapCount; }
+    float getValue (int index) const noexcept { return values[static_cast<size_t> (index)]; }
+    float getGain() const noexcept { return gain; }
+    float getBandGain (int band) const noexcept { return bandGain[static_cast<size_t> (band)]; }
+    float getMemoryWeight() const noexcept { return memoryWeight; }
+    std::int64_t getAnchor() const noexcept { return anchor; }
+    int getMinEventSamples() const noexcept { return minEventSamples; }
+    int getLookaheadOffset() const noexcept { return lookaheadOffset; }
+    int getHistoryLength() const noexcept { return static_cast<int> (history.size()); }
+
+private:
+    struct HistoryEntry
+    {
+        float quickEnv = 0.0f;
+        float detectorEnv = 0.0f;
+        bool above = false;
+        float peak = 0.0f;
+    };
+
+    struct Event
+    {
+        std::int64_t begin = -1;
+        std::int64_t end = -1;
+    };
+
+    /** The onset state machine both trackers share the shape of. */
+    struct OnsetTracker
+    {
+        bool armed = true;
+        std::int64_t pendingStart = -1;
+        int confirmCount = 0;
+        std::int64_t earliestNext = 0;
+    };
+
+    struct TransientFollowers
+    {
+        float lowPassed = 0.0f, fastHigh = 0.0f, slowHigh = 0.0f, fastLow = 0.0f, slowLow = 0.0f;
+        float peak = 0.0f, reference = 0.0f;
+    };
+
+    using Svf = juce::dsp::StateVariableTPTFilter<float>;
+    using Fir = juce::dsp::FIR::Filter<float>;
+
+    void deriveRateConstants (double newSampleRate) noexcept;
+    void deriveSettings (float holdMs) noexcept;
+    void markEvent (std::int64_t start) noexcept;
+    float clampCutoff (float hz) const noexcept;
+    HistoryEntry& historyAt (std::int64_t index) noexcept;
+
+    // Settings
+    double sampleRate = 44100.0;
+    std::array<float, numValues> values {};
+    std::array<float, numValues> previousValues {};
+    float previousHoldMs = 0.0f;
+    bool configured = false;
+
+    // Derived when a value changes
+    int protectSamples = 0, protectShortSamples = 0, wireSamples = 0, holdSamples = 1;
+    float shapePower = 1.0f, memoryCoef = 0.0f, fastCoef = 0.0f, gainSmoothCoef = 0.0f;
+    float split3kCoef = 0.0f, split8kCoef = 0.0f, memoryReleaseCoef = 0.0f;
+    int bodyHoldSamples = 0;
+    float bodyReleaseCoef = 0.0f;
+
+    // Set per block
+    int lookaheadOffset = 0, attackSamples = 0, confirmSamples = 1;
+    float releaseCoef = 0.0f;
+    bool useFir = false;
+
+    // Sample counts that depend only on the rate
+    int minEventSamples = 132;
+    int levelRetriggerSamples = 132, levelPendingSamples = 441;
+    int transientRetriggerSamples = 529, transientBackdateSamples = 6, transientPeakLag = 66;
+    int punchSamples = 88, freezeTailSamples = 441;
+    float c01 = 0.0f, c4 = 0.0f, c025 = 0.0f, c8 = 0.0f, c30 = 0.0f, c1500 = 0.0f;
+
+    std::int64_t counter = 0;
+    std::vector<HistoryEntry> history;
+    std::vector<Event> events;
+    std::int64_t overlapCount = 0;
+
+    OnsetTracker levelOnset, transientOnset;
+    TransientFollowers transient;
+
+    // Gate
+    float gain = 1.0f, gainAtStart = 1.0f;
+    bool eventActive = false;
+    std::int64_t eventEnd = -1, holdUntil = -1, anchor = -1;
+    float memoryRelease = 0.0f, memoryWeight = 0.0f;
+
+    // Bands
+    std::array<float, numBands> fast {}, memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f };
+    std::array<float, 2> split3k {}, split8k {};
+
+    // Body
+    float bodyEnv = 0.0f;
+    juce::SmoothedValue<float> bodySmoother, depthSmoother;
+
+    // Filters
+    FirCoefficients::Ptr delayOnly;
+    std::array<Fir, 2> mixingFir, bodyFir;
+    std::array<Svf, 2> mixingHighPass, bodyLowPass;
+    float mixingCutoffHz = -1.0f, bodyCutoffHz = -1.0f;
+};

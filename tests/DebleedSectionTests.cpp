@@ -1,0 +1,318 @@
+#include "engine/DebleedSection.h"
+
+#include "engine/FirLowPassBank.h"
+#include "engine/MixingDebleedExperiment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+constexpr double fs = 48000.0;
+constexpr int lookahead = 576; // 12 ms
+constexpr int attackSamples = 96;
+
+std::array<float, DebleedSection::numValues> defaultValues()
+{
+    std::array<float, DebleedSection::numValues> v {};
+    std::copy (mixingValueDefault.begin(), mixingValueDefault.end(), v.begin());
+    return v;
+}
+
+/** Amplitude of the sine at hz in x[from .. from + length). */
+double amplitudeAt (const std::vector<float>& x, size_t from, size_t length, double hz)
+{
+    std::complex<double> sum;
+    for (size_t n = from; n < from + length; ++n)
+        sum += static_cast<double> (x[n]) * std::polar (1.0, -2.0 * std::numbers::pi * hz * static_cast<double> (n) / fs);
+    return 2.0 * std::abs (sum) / static_cast<double> (length);
+}
+
+/** 0.5 sin (200 Hz) below the mixing cutoff plus 0.5 sin (6 kHz) above it: steady "bleed". */
+float twoTones (int n)
+{
+    const double t = static_cast<double> (n) / fs;
+    return static_cast<float> (0.5 * std::sin (2.0 * std::numbers::pi * 200.0 * t)
+                               + 0.5 * std::sin (2.0 * std::numbers::pi * 6000.0 * t));
+}
+
+class DebleedSectionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bank.buildFirBank (fs);
+        section.prepareSection (fs);
+        configure (100.0f, lookahead);
+    }
+
+    void configure (float debleedPct, int look, std::array<float, DebleedSection::numValues> values = defaultValues())
+    {
+        section.setParameters (values, debleedPct, 50.0f, 1500.0f, look, attackSamples,
+                               std::exp (-1.0f / (0.02f * static_cast<float> (fs))), 1,
+                               bank.mixingFirFor (0, 1500.0f), true);
+        section.setBodyCutoff (800.0f, bank.mixingFirFor (1, 800.0f));
+    }
+
+    /** Runs samples 0 .. count - 1 of signal through the FIR path (the tap runs 64 samples ahead
+        of the dry signal), calling beforeSample first; returns the left output. */
+    std::vector<float> run (int count, float floorGain, float gateGain, const std::function<void (int)>& beforeSample = {})
+    {
+        std::vector<float> out (static_cast<size_t> (count));
+        for (int n = 0; n < count; ++n)
+        {
+            if (beforeSample)
+                beforeSample (n);
+
+            const float tap = twoTones (n + FirLowPassBank::delaySamples);
+            const float dry = twoTones (n);
+            out[static_cast<size_t> (n)] = section.processSample (tap, tap, dry, dry, 2, floorGain, gateGain).left;
+        }
+        return out;
+    }
+
+    /** Envelopes of one hit starting at sample hit: the quick envelope jumps, the detector
+        envelope follows within about a millisecond; both fall back after hitLength samples. */
+    void feedLevelHit (int n, int hit, int hitLength = 2000)
+    {
+        const bool inHit = n >= hit && n < hit + hitLength;
+        const float quick = inHit ? 1.0f : 0.01f;
+        const float detector = inHit ? 1.0f - 0.99f * std::exp (-static_cast<float> (n - hit) / 48.0f) : 0.01f;
+        section.trackLevelOnset (quick, detector, 0.3f, 0.2f, true);
+    }
+
+    FirLowPassBank bank;
+    DebleedSection section;
+};
+
+//==============================================================================
+TEST_F (DebleedSectionTest, BetweenHitsTheBandsAboveTheCutoffFallByTheDepth)
+{
+    const auto out = run (48000, 1.0f, 1.0f);
+
+    // Full depth (Debleed 100 % x CLEAN 125 %, limited to 1) is 28 dB; the gate stays open
+    // (floor 1), so the 200 Hz tone below the cutoff passes untouched.
+    EXPECT_NEAR (amplitudeAt (out, 43200, 4800, 200.0), 0.5, 0.005);
+    EXPECT_NEAR (amplitudeAt (out, 43200, 4800, 6000.0), 0.5 * std::pow (10.0, -28.0 / 20.0), 0.002);
+    for (int band = 0; band < DebleedSection::numBands; ++band)
+        EXPECT_NEAR (section.getBandGain (band), std::pow (10.0f, -28.0f / 20.0f), 1.0e-4f);
+}
+
+TEST_F (DebleedSectionTest, AnOnsetOpensTheBandsAheadOfTheHitAndTheyCloseAfterIt)
+{
+    const int hit = 20000;
+    const int anchor = hit + lookahead; // the hit reaches the output 12 ms later
+    std::vector<float> bandGainAt (60000);
+    std::vector<float> gainAt (60000);
+
+    for (int n = 0; n < 60000; ++n)
+    {
+        feedLevelHit (n, hit);
+        const float tap = twoTones (n + FirLowPassBank::delaySamples);
+        const float dry = twoTones (n);
+        section.processSample (tap, tap, dry, dry, 2, 1.0f, 1.0f);
+        bandGainAt[static_cast<size_t> (n)] = section.getBandGain (1);
+        gainAt[static_cast<size_t> (n)] = section.getGain();
+    }
+
+    EXPECT_EQ (section.getAnchor(), anchor);
+    EXPECT_EQ (section.getOverlapCount(), 0);
+
+    const auto at = [&bandGainAt] (int n) { return bandGainAt[static_cast<size_t> (n)]; };
+    EXPECT_LT (at (hit), 0.05f);                                       // bleed: pulled down
+    EXPECT_LT (at (anchor - section.getMinEventSamples() - 10), 0.05f); // not yet: the window opens 3 ms ahead
+    EXPECT_GT (at (anchor), 0.8f);                                     // the hit passes
+    EXPECT_GT (at (anchor + 300), 0.8f);                               // through the protect time
+    EXPECT_LT (at (anchor + 15000), 0.05f);                            // and the bleed is pulled down again
+
+    for (float g : gainAt)
+        ASSERT_EQ (g, 1.0f); // with the floor at 1 the section's gate never moves
+}
+
+TEST_F (DebleedSectionTest, GateOpensOnTheEventWindowAndReleasesToTheFloor)
+{
+    const int hit = 20000;
+    const int anchor = hit + lookahead;
+    const int minEvent = section.getMinEventSamples();
+    std::vector<float> gainAt (40000);
+
+    for (int n = 0; n < 40000; ++n)
+    {
+        feedLevelHit (n, hit, 1000);
+        section.processSample (0.0f, 0.0f, 0.0f, 0.0f, 1, 0.1f, 1.0f);
+        gainAt[static_cast<size_t> (n)] = section.getGain();
+    }
+
+    const auto at = [&gainAt] (int n) { return gainAt[static_cast<size_t> (n)]; };
+    EXPECT_NEAR (at (hit), 0.1f, 1.0e-4f);                    // released to the floor
+    EXPECT_NEAR (at (anchor - minEvent), 0.1f, 1.0e-4f);      // the window starts from there
+    EXPECT_NEAR (at (anchor - minEvent / 2), 0.55f, 1.0e-3f); // halfway up the smoothstep
+    EXPECT_EQ (at (anchor), 1.0f);
+    EXPECT_EQ (at (anchor + 900), 1.0f);                      // held while the detector is above
+    EXPECT_NEAR (at (39999), 0.1f, 1.0e-3f);                  // then released again
+}
+
+TEST_F (DebleedSectionTest, LateOnsetStartsItsWindowNowAndIsCounted)
+{
+    configure (100.0f, 0); // no lookahead: every window would start in the past
+    const int hit = 5000;
+    float gainAtWindowEnd = 0.0f;
+
+    for (int n = 0; n < hit + 400; ++n)
+    {
+        feedLevelHit (n, hit);
+        section.processSample (0.0f, 0.0f, 0.0f, 0.0f, 1, 0.1f, 1.0f);
+        if (n == hit + section.getMinEventSamples())
+            gainAtWindowEnd = section.getGain();
+    }
+
+    EXPECT_EQ (section.getOverlapCount(), 1);
+    EXPECT_EQ (section.getAnchor(), hit + section.getMinEventSamples());
+    EXPECT_EQ (gainAtWindowEnd, 1.0f);
+}
+
+TEST_F (DebleedSectionTest, WithoutDepthTheOutputIsTheDrySignalTimesTheGate)
+{
+    for (float debleed : { 0.0f, 60.0f })
+    {
+        auto values = defaultValues();
+        if (debleed > 0.0f)
+            values[DebleedSection::cleanupPct] = 0.0f; // CLEAN 0 % removes the depth just as well
+
+        configure (debleed, lookahead, values);
+        section.resetSection(); // starts from the new depth instead of gliding to it
+
+        for (int n = 0; n < 5000; ++n)
+        {
+            const float tap = twoTones (n + FirLowPassBank::delaySamples);
+            const float dry = twoTones (n);
+            const auto out = section.processSample (tap, tap, dry, dry, 2, 0.5f, 1.0f);
+            ASSERT_EQ (out.left, dry * section.getGain()) << "sample " << n;
+            ASSERT_EQ (out.right, dry * section.getGain()) << "sample " << n;
+        }
+        EXPECT_NEAR (section.getGain(), 0.5f, 5.0e-3f); // released most of the way to the floor
+    }
+}
+
+struct DepthCase
+{
+    float gateGain;
+    float bandGain;
+    float reductionDb;
+};
+
+class DebleedSectionDepthTest : public DebleedSectionTest, public testing::WithParamInterface<DepthCase> {};
+
+TEST_P (DebleedSectionDepthTest, WithoutMemoryTheBandsTakeTheFullDepthOrTheGateIfLower)
+{
+    const auto& c = GetParam();
+    DebleedSection::Output last;
+    for (int n = 0; n < 20000; ++n)
+    {
+        const float tap = twoTones (n + FirLowPassBank::delaySamples);
+        const float dry = twoTones (n);
+        last = section.processSample (tap, tap, dry, dry, 2, 1.0f, c.gateGain);
+    }
+
+    EXPECT_EQ (section.getMemoryWeight(), 0.0f);
+    for (int band = 0; band < DebleedSection::numBands; ++band)
+        EXPECT_NEAR (section.getBandGain (band), c.bandGain, c.bandGain * 1.0e-3f);
+    EXPECT_NEAR (last.reductionDb, c.reductionDb, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, DebleedSectionDepthTest,
+                          testing::Values (DepthCase { 1.0f, 0.039810717f, 28.0f },      // 28 dB
+                                           DepthCase { 0.1f, 0.039810717f, 28.0f },      // 0.1^1.25 = 0.056 is not lower
+                                           DepthCase { 0.01f, 0.0031622777f, 50.0f },    // 0.01^1.25: 50 dB
+                                           DepthCase { 0.001f, 1.7782794e-4f, 60.0f })); // 75 dB, shown as at most 60
+
+//==============================================================================
+TEST_F (DebleedSectionTest, ValuesAreSanitised)
+{
+    auto values = defaultValues();
+    values[DebleedSection::wirePct] = std::nanf ("");
+    values[DebleedSection::protectMs] = 1000.0f;
+    values[DebleedSection::bodyHz] = -std::numeric_limits<float>::infinity();
+    values[DebleedSection::memoryMs] = 1.0f;
+    configure (100.0f, lookahead, values);
+
+    EXPECT_EQ (section.getValue (DebleedSection::wirePct), 75.0f);
+    EXPECT_EQ (section.getValue (DebleedSection::protectMs), 100.0f);
+    EXPECT_EQ (section.getValue (DebleedSection::bodyHz), 800.0f);
+    EXPECT_EQ (section.getValue (DebleedSection::memoryMs), 10.0f);
+
+    configure (100.0f, 100000); // beyond the history: limited to its last entry
+    EXPECT_EQ (section.getLookaheadOffset(), section.getHistoryLength() - 1);
+    EXPECT_EQ (section.getHistoryLength(), 2408); // 50 ms at 48 kHz plus 8
+}
+
+TEST_F (DebleedSectionTest, TransientTrackerSchedulesAnEventForAClick)
+{
+    const int hit = 10000;
+    for (int n = 0; n < hit + 1000; ++n)
+    {
+        float x = 0.0f;
+        if (n >= hit)
+        {
+            const auto t = static_cast<float> (n - hit);
+            x = std::exp (-t / 200.0f) * (std::sin (2.0f * 3.1415927f * 5000.0f * t / 48000.0f)
+                                          + std::sin (2.0f * 3.1415927f * 300.0f * t / 48000.0f));
+        }
+        const float env = n >= hit ? 1.0f : 0.0f;
+        section.trackTransientOnset (x, env, env, 0.3f, 0.2f, true);
+        section.processSample (0.0f, 0.0f, 0.0f, 0.0f, 1, 0.1f, 1.0f);
+    }
+
+    // The onset is dated to the click (at most 0.15 ms earlier) and opens the window 12 ms later.
+    EXPECT_GE (section.getAnchor(), hit + lookahead - 7);
+    EXPECT_LE (section.getAnchor(), hit + lookahead + 50);
+    EXPECT_EQ (section.getOverlapCount(), 0);
+}
+
+TEST_F (DebleedSectionTest, ClearingTheTransientTrackerDropsScheduledEvents)
+{
+    const int hit = 5000;
+    for (int n = 0; n < hit + 2000; ++n)
+    {
+        feedLevelHit (n, hit);
+        if (n == hit + 10)
+            section.clearTransientTracker(); // a Mode change after the onset, before its window
+        section.processSample (0.0f, 0.0f, 0.0f, 0.0f, 1, 0.1f, 1.0f);
+    }
+
+    EXPECT_EQ (section.getAnchor(), -1);
+}
+
+TEST_F (DebleedSectionTest, ResetForgetsEverything)
+{
+    run (30000, 1.0f, 1.0f, [this] (int n) { feedLevelHit (n, 20000); });
+    ASSERT_GE (section.getAnchor(), 0);
+
+    section.resetSection();
+    EXPECT_EQ (section.getCounter(), 0);
+    EXPECT_EQ (section.getAnchor(), -1);
+    EXPECT_EQ (section.getOverlapCount(), 0);
+    EXPECT_EQ (section.getGain(), 1.0f);
+    for (int band = 0; band < DebleedSection::numBands; ++band)
+        EXPECT_EQ (section.getBandGain (band), 1.0f);
+
+    // The old event does not fire again at its old counter value.
+    run (30000, 1.0f, 1.0f);
+    EXPECT_EQ (section.getAnchor(), -1);
+}
+
+TEST (DebleedSection, UnpreparedSectionPassesTheDrySignal)
+{
+    DebleedSection section;
+    const auto out = section.processSample (0.3f, 0.4f, 0.5f, -0.6f, 2, 0.0f, 1.0f);
+    EXPECT_EQ (out.left, 0.5f);
+    EXPECT_EQ (out.right, -0.6f);
+    EXPECT_EQ (out.reductionDb, 0.0f);
+    EXPECT_EQ (section.getMinEventSamples(), 132); // 3 ms at 44.1 kHz until prepared
+}
+} // namespace
