@@ -306,6 +306,30 @@ TEST_F (DebleedSectionTest, ResetForgetsEverything)
     EXPECT_EQ (section.getAnchor(), -1);
 }
 
+struct RateCase
+{
+    double sampleRate;
+    int historyLength;
+    int minEventSamples;
+};
+
+class DebleedSectionRateTest : public testing::TestWithParam<RateCase> {};
+
+TEST_P (DebleedSectionRateTest, RingsAndEventLengthFollowTheSampleRate)
+{
+    const auto& c = GetParam();
+    DebleedSection section;
+    section.prepareSection (c.sampleRate);
+    EXPECT_EQ (section.getHistoryLength(), c.historyLength); // 50 ms plus 8
+    EXPECT_EQ (section.getMinEventSamples(), c.minEventSamples); // 3 ms
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, DebleedSectionRateTest,
+                          testing::Values (RateCase { 44100.0, 2213, 132 },
+                                           RateCase { 48000.0, 2408, 144 },
+                                           RateCase { 96000.0, 4808, 288 },
+                                           RateCase { 22050.0, 1111, 66 }));
+
 TEST (DebleedSection, UnpreparedSectionPassesTheDrySignal)
 {
     DebleedSection section;
