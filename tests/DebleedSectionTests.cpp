@@ -103,6 +103,32 @@ TEST_F (DebleedSectionTest, BetweenHitsTheBandsAboveTheCutoffFallByTheDepth)
         EXPECT_NEAR (section.getBandGain (band), std::pow (10.0f, -28.0f / 20.0f), 1.0e-4f);
 }
 
+TEST_F (DebleedSectionTest, StateVariableSplitAttenuatesItsHighPassPart)
+{
+    // Without the linear-phase path the split is a high-pass on the dry signal (the tap is
+    // ignored) and the low part is what remains. Between hits all three bands sit at -28 dB, so
+    // the output is dry - (1 - g) x highpass (dry) with g = 10^(-28 / 20).
+    section.setParameters (defaultValues(), 100.0f, 50.0f, 1500.0f, lookahead, attackSamples, 0.999f, 1,
+                           bank.mixingFirFor (0, 1500.0f), false);
+
+    juce::dsp::StateVariableTPTFilter<float> highPass;
+    highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    highPass.prepare ({ fs, 1, 1 });
+    highPass.setCutoffFrequency (1500.0f);
+    const float g = std::pow (10.0f, -28.0f / 20.0f);
+
+    for (int n = 0; n < 48000; ++n)
+    {
+        const float dry = twoTones (n);
+        const float out = section.processSample (0.0f, 0.0f, dry, dry, 1, 1.0f, 1.0f).left;
+        const float expected = dry - (1.0f - g) * highPass.processSample (0, dry);
+        if (n > 24000)
+        {
+            ASSERT_NEAR (out, expected, 1.0e-4f) << "sample " << n;
+        }
+    }
+}
+
 TEST_F (DebleedSectionTest, AnOnsetOpensTheBandsAheadOfTheHitAndTheyCloseAfterIt)
 {
     const int hit = 20000;
