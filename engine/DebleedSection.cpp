@@ -104,6 +104,7 @@ void DebleedSection::prepareSection (double newSampleRate)
     depthSmoother.reset (sampleRate, 0.02);
 
     configured = false; // sample counts follow the new rate at the next setParameters
+    mixingCutoffHz = bodyCutoffHz = -1.0f;
     resetSection();
 }
 

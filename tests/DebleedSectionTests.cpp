@@ -103,6 +103,32 @@ TEST_F (DebleedSectionTest, BetweenHitsTheBandsAboveTheCutoffFallByTheDepth)
         EXPECT_NEAR (section.getBandGain (band), std::pow (10.0f, -28.0f / 20.0f), 1.0e-4f);
 }
 
+TEST_F (DebleedSectionTest, StateVariableSplitAttenuatesItsHighPassPart)
+{
+    // Without the linear-phase path the split is a high-pass on the dry signal (the tap is
+    // ignored) and the low part is what remains. Between hits all three bands sit at -28 dB, so
+    // the output is dry - (1 - g) x highpass (dry) with g = 10^(-28 / 20).
+    section.setParameters (defaultValues(), 100.0f, 50.0f, 1500.0f, lookahead, attackSamples, 0.999f, 1,
+                           bank.mixingFirFor (0, 1500.0f), false);
+
+    juce::dsp::StateVariableTPTFilter<float> highPass;
+    highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    highPass.prepare ({ fs, 1, 1 });
+    highPass.setCutoffFrequency (1500.0f);
+    const float g = std::pow (10.0f, -28.0f / 20.0f);
+
+    for (int n = 0; n < 48000; ++n)
+    {
+        const float dry = twoTones (n);
+        const float out = section.processSample (0.0f, 0.0f, dry, dry, 1, 1.0f, 1.0f).left;
+        const float expected = dry - (1.0f - g) * highPass.processSample (0, dry);
+        if (n > 24000)
+        {
+            ASSERT_NEAR (out, expected, 1.0e-4f) << "sample " << n;
+        }
+    }
+}
+
 TEST_F (DebleedSectionTest, AnOnsetOpensTheBandsAheadOfTheHitAndTheyCloseAfterIt)
 {
     const int hit = 20000;
@@ -305,6 +331,30 @@ TEST_F (DebleedSectionTest, ResetForgetsEverything)
     run (30000, 1.0f, 1.0f);
     EXPECT_EQ (section.getAnchor(), -1);
 }
+
+struct RateCase
+{
+    double sampleRate;
+    int historyLength;
+    int minEventSamples;
+};
+
+class DebleedSectionRateTest : public testing::TestWithParam<RateCase> {};
+
+TEST_P (DebleedSectionRateTest, RingsAndEventLengthFollowTheSampleRate)
+{
+    const auto& c = GetParam();
+    DebleedSection section;
+    section.prepareSection (c.sampleRate);
+    EXPECT_EQ (section.getHistoryLength(), c.historyLength); // 50 ms plus 8
+    EXPECT_EQ (section.getMinEventSamples(), c.minEventSamples); // 3 ms
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, DebleedSectionRateTest,
+                          testing::Values (RateCase { 44100.0, 2213, 132 },
+                                           RateCase { 48000.0, 2408, 144 },
+                                           RateCase { 96000.0, 4808, 288 },
+                                           RateCase { 22050.0, 1111, 66 }));
 
 TEST (DebleedSection, UnpreparedSectionPassesTheDrySignal)
 {
