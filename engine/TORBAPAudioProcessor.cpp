@@ -41,6 +41,13 @@ TORBAPAudioProcessor::TORBAPAudioProcessor()
             value = 0.0f;
     }
 
+    tuning.setRefreshCallback ([this] { requestUiRefresh(); });
+    mixingExperiment.setCallbacks ([this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); },
+                                   [this] { requestUiRefresh(); });
+
+    // An editor opened before the first audio block shows a consistent learn state.
+    engine.publishLearnStatus();
+
     refreshPoller.startTimer (16);
 }
 
@@ -87,25 +94,36 @@ bool TORBAPAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 }
 
 //==============================================================================
-int TORBAPAudioProcessor::lookaheadSamplesFor (double sampleRate, bool mixing) noexcept
+EngineParameters TORBAPAudioProcessor::readEngineParameters() const noexcept
 {
-    return mixing ? static_cast<int> (std::lround (sampleRate * lookaheadSeconds)) : 0;
+    EngineParameters p;
+    p.waveformFeed = waveformFeedEnabled.load (std::memory_order_relaxed);
+    p.bypass = readRaw (bypassParam, 0.0f) > 0.5f;
+    p.in = readRaw (inParam, p.in);
+    p.out = readRaw (outParam, p.out);
+    p.threshold = readRaw (thresholdParam, p.threshold);
+    p.tail = readRaw (tailParam, p.tail);
+    p.reduction = readRaw (reductionParam, p.reduction);
+    p.debleed = readRaw (debleedParam, p.debleed);
+    p.hold = readRaw (holdParam, p.hold);
+    p.mode = readRaw (modeParam, p.mode);
+    p.mixing = readRaw (mixingParam, 0.0f) > 0.5f;
+    p.debMix = debMixEnabled.load (std::memory_order_relaxed);
+    p.scHpfFreq = readRaw (scHpfFreqParam, p.scHpfFreq);
+    p.scLpfFreq = readRaw (scLpfFreqParam, p.scLpfFreq);
+    p.scTransientDesigner = readRaw (scTransientDesignerParam, p.scTransientDesigner);
+    return p;
 }
 
 void TORBAPAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const juce::ScopedLock lock (stateLock);
 
-    subBlockSize = std::max (samplesPerBlock, minimumSubBlockSize);
-    preparedSampleRate = sampleRate;
-
-    const int lookahead = lookaheadSamplesFor (sampleRate, isMixingOn());
-    requestLatency (lookahead);
-    engineLookahead = lookahead;
+    engine.prepare (sampleRate, samplesPerBlock, readEngineParameters());
 
     // The ring covers the full 12 ms lookahead whether Mixing is on or not.
     const int ringChannels = std::max (1, getTotalNumInputChannels());
-    const int ringLength = std::max (1, lookaheadSamplesFor (sampleRate, true) + 1);
+    const int ringLength = std::max (1, GateEngine::lookaheadSamplesFor (sampleRate, true) + 1);
     if (bypassDelayLine.getNumChannels() != ringChannels || bypassDelayLine.getNumSamples() != ringLength)
         bypassDelayLine.setSize (ringChannels, ringLength);
     bypassDelayLine.clear();
@@ -150,13 +168,13 @@ void TORBAPAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const juce::ScopedNoDenormals noDenormals;
 
     const int numSamples = buffer.getNumSamples();
-    if (subBlockSize <= 0 || numSamples <= 0 || buffer.getNumChannels() <= 0)
+    if (getSubBlockSize() <= 0 || numSamples <= 0 || buffer.getNumChannels() <= 0)
         return;
 
-    if (numSamples <= subBlockSize)
+    if (numSamples <= getSubBlockSize())
         runEngine (buffer, midi);
     else
-        forEachSubBlock (buffer, [this] { return subBlockSize; }, [&] (juce::AudioBuffer<float>& view) { runEngine (view, midi); });
+        forEachSubBlock (buffer, [this] { return getSubBlockSize(); }, [&] (juce::AudioBuffer<float>& view) { runEngine (view, midi); });
 }
 
 void TORBAPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -167,26 +185,7 @@ void TORBAPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
 
 void TORBAPAudioProcessor::runEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
-    const int channels = buffer.getNumChannels();
-    if (subBlockSize < 1 || numSamples < 1 || channels < 1)
-        return;
-    if (numSamples > subBlockSize)
-    {
-        buffer.clear();
-        return;
-    }
-
-    // The engine processes at most two channels; any further ones are cleared.
-    for (int ch = 2; ch < channels; ++ch)
-        buffer.clear (ch, 0, numSamples);
-
-    const int lookahead = lookaheadSamplesFor (preparedSampleRate, isMixingOn());
-    if (lookahead != engineLookahead)
-    {
-        requestLatency (lookahead);
-        engineLookahead = lookahead;
-    }
+    engine.process (buffer, readEngineParameters());
 }
 
 double TORBAPAudioProcessor::getTailLengthSeconds() const
@@ -270,6 +269,40 @@ void TORBAPAudioProcessor::editorClosed() noexcept
         openEditorCount = 0;
         waveformFeedEnabled = false;
     }
+}
+
+//==============================================================================
+float TORBAPAudioProcessor::getEffectiveCutHz() const noexcept
+{
+    return mixingExperiment.getEffectiveCutHz (tuning.getCutHz(), readRaw (modeParam, 0.0f), readRaw (mixingParam, 0.0f));
+}
+
+float TORBAPAudioProcessor::getMixingCutoffForCurrentMode() const noexcept
+{
+    return mixingExperiment.getMixingCutoffForMode (readRaw (modeParam, 0.0f));
+}
+
+void TORBAPAudioProcessor::setMixingCutoffForCurrentMode (float hz)
+{
+    mixingExperiment.setMixingCutoffForMode (readRaw (modeParam, 0.0f), hz);
+}
+
+void TORBAPAudioProcessor::startLearning()
+{
+    engine.getLearnCommand().store (static_cast<int> (LearnCommand::start));
+    requestUiRefresh();
+}
+
+void TORBAPAudioProcessor::stopLearning()
+{
+    engine.getLearnCommand().store (static_cast<int> (LearnCommand::stop));
+    requestUiRefresh();
+}
+
+void TORBAPAudioProcessor::clearLearnProfile()
+{
+    engine.getLearnCommand().store (static_cast<int> (LearnCommand::clear));
+    requestUiRefresh();
 }
 
 //==============================================================================

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/EngineTuning.h"
+#include "engine/GateEngine.h"
 #include "engine/MessageThreadPoller.h"
+#include "engine/MixingDebleedExperiment.h"
 #include "engine/ParameterIds.h"
+#include "engine/WaveformFifo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,7 +18,8 @@
 class TORBAPAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
                              public juce::AsyncUpdater,
-                             public juce::AudioProcessorValueTreeState::Listener
+                             public juce::AudioProcessorValueTreeState::Listener,
+                             private EngineHost
 {
 public:
     TORBAPAudioProcessor();
@@ -68,21 +73,62 @@ public:
     bool isWaveformFeedEnabled() const noexcept { return waveformFeedEnabled.load(); }
 
     /** Any thread: asks for one change message to the open editors (requests coalesce). */
-    void requestUiRefresh() noexcept;
+    void requestUiRefresh() noexcept override;
 
     /** Audio thread (and prepareToPlay): asks the message thread to report a new latency. */
-    void requestLatency (int samples) noexcept;
+    void requestLatency (int samples) noexcept override;
 
     /** The largest number of samples handed to the engine in one call (0 until prepared). */
-    int getSubBlockSize() const noexcept { return subBlockSize; }
+    int getSubBlockSize() const noexcept { return engine.getSubBlockSize(); }
+
+    //==============================================================================
+    /** The hidden tuning block: a getter and a clamped setter per value (getReleaseMs,
+        setReleaseMs, ...), the two switches and the graph mode. */
+#define TORB_PROCESSOR_TUNING_ROW(field, Name, caption, unit, minimum, maximum, defaultValue, step, display, page) \
+    float get##Name() const noexcept { return tuning.get##Name(); } \
+    void set##Name (float newValue) { tuning.set##Name (newValue); }
+    TORB_ENGINE_TUNING_VALUES (TORB_PROCESSOR_TUNING_ROW)
+#undef TORB_PROCESSOR_TUNING_ROW
+
+    bool isShellEnabled() const noexcept { return tuning.isShellEnabled(); }
+    bool isLearnEnabled() const noexcept { return tuning.isLearnEnabled(); }
+    int getGraphMode() const noexcept { return tuning.getGraphMode(); }
+    void setShellEnabled (bool on) { tuning.setShellEnabled (on); }
+    void setLearnEnabled (bool on) { tuning.setLearnEnabled (on); }
+    void setGraphMode (int mode) { tuning.setGraphMode (mode); }
+    EngineTuning& getTuning() noexcept { return tuning; }
+
+    /** The mixing de-bleed experiment (the editor's "NEW" engine), saved with the host state. */
+    MixingDebleedExperiment& getMixingExperiment() noexcept { return mixingExperiment; }
+    float getEffectiveCutHz() const noexcept;
+    float getMixingCutoffForCurrentMode() const noexcept;
+    void setMixingCutoffForCurrentMode (float hz);
+    bool isMixingExperimentEnabled() const noexcept { return mixingExperiment.isMixingExperimentEnabled(); }
+    bool isSnarePlusEnabled() const noexcept { return mixingExperiment.isSnarePlusEnabled(); }
+    float getMixingValue (unsigned index) const noexcept { return mixingExperiment.getMixingValue (index); }
+    void setMixingValue (unsigned index, float value) { mixingExperiment.setMixingValue (index, value); }
+    void setSnarePlus (bool on) { mixingExperiment.setSnarePlus (on); }
+    void setMixingExperimentEnabled (bool on) { mixingExperiment.setMixingExperimentEnabled (on); }
+    void resetNewEngineSettings() { mixingExperiment.resetNewEngineSettings(); }
+
+    /** The editor's "Deb MIX" switch. */
+    bool isDebMixEnabled() const noexcept { return debMixEnabled.load (std::memory_order_relaxed); }
+    void setDebMixEnabled (bool on) noexcept { debMixEnabled.store (on, std::memory_order_relaxed); }
+
+    /** The learn function: commands for the engine and its read-out. */
+    void startLearning();
+    void stopLearning();
+    void clearLearnProfile();
+    const LearnStatus& getLearnStatus() const noexcept { return engine.getLearnStatus(); }
+    float getLearnConfidencePct() const noexcept { return engine.getLearnStatus().confidencePct.load(); }
+
+    /** Read-outs of the mixing de-bleed sections. */
+    float getNewEngineHfDb() const noexcept { return engine.getNewEngineHfDb(); }
+    std::uint64_t getNewEngineLateCount() const noexcept { return engine.getNewEngineLateCount(); }
+
+    WaveformFifo& getWaveformFifo() noexcept { return waveformFifo; }
 
     static constexpr int numSlots = 2;
-    static constexpr int minimumSubBlockSize = 32768;
-    static constexpr double lookaheadSeconds = 0.012;
-
-    /** The lookahead in samples that Mixing asks for at a sample rate: 12 ms, rounded half away
-        from zero, or none in LIVE. */
-    static int lookaheadSamplesFor (double sampleRate, bool mixing) noexcept;
 
 private:
     static int clampSlot (int slot) noexcept { return slot < 0 ? 0 : (slot > 1 ? 1 : slot); }
@@ -93,9 +139,12 @@ private:
         return parameter != nullptr ? parameter->load (std::memory_order_relaxed) : fallback;
     }
 
-    bool isMixingOn() const noexcept { return readRaw (mixingParam, 0.0f) > 0.5f; }
+    /** The values the engine reads at the start of every sub-block. */
+    EngineParameters readEngineParameters() const noexcept;
 
-    /** One engine call on at most subBlockSize samples, in place. */
+    int getRequestedLatency() const noexcept override { return requestedLatency.load (std::memory_order_relaxed); }
+
+    /** One engine call on at most getSubBlockSize() samples, in place. */
     void runEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
 
     //==============================================================================
@@ -103,6 +152,7 @@ private:
     int bypassDelayWritePos = 0;
 
     juce::AudioProcessorValueTreeState apvts;
+    WaveformFifo waveformFifo;
 
     std::array<std::atomic<int>, numSlots> slotDirtyBits {};
     std::atomic<bool> dirtyRecomputeRequested { false };
@@ -144,11 +194,11 @@ private:
     std::atomic<int> pendingLatency { 0 };
     std::atomic<bool> latencyChangePending { false };
     std::atomic<int> reportedLatency { 0 };
-    int engineLookahead = 0;
 
-    int subBlockSize = 0;
-    double preparedSampleRate = 0.0;
+    EngineTuning tuning;
+    MixingDebleedExperiment mixingExperiment;
     std::atomic<bool> debMixEnabled { false };
+    GateEngine engine { *this, tuning, mixingExperiment, waveformFifo };
     std::atomic<bool> waveformFeedEnabled { false };
     std::atomic<int> openEditorCount { 0 };
 

@@ -5,26 +5,25 @@
 #include "engine/Periodicity.h"
 #include "engine/ShapeCurves.h"
 
-#include "support/AllocationCounter.h"
+#include "support/RealtimeProbe.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using testsupport::ScopedAllocationCounter;
 
 void* volatile escaped = nullptr; // keeps the compiler from eliding the allocations below
 
 TEST (AudioThreadAllocation, CounterSeesHeapAllocations)
 {
-    ScopedAllocationCounter counter;
+    const RealtimeProbe::Scope probe;
     escaped = new int (3);
     delete static_cast<int*> (escaped);
     escaped = std::malloc (16);
     std::free (escaped);
     juce::HeapBlock<float> block (100); // the framework's own buffers use malloc
     escaped = block.get();
-    EXPECT_EQ (counter.count(), 3u);
+    EXPECT_EQ (probe.counts().allocations, 3);
 }
 
 TEST (AudioThreadAllocation, FirBankSelectionDoesNotAllocate)
@@ -33,7 +32,7 @@ TEST (AudioThreadAllocation, FirBankSelectionDoesNotAllocate)
     bank.buildFirBank (48000.0);
     bank.selectLowPassFir (300.0f);
 
-    ScopedAllocationCounter counter;
+    const RealtimeProbe::Scope probe;
     float sink = 0.0f;
     for (int i = 0; i < 2000; ++i)
     {
@@ -43,7 +42,8 @@ TEST (AudioThreadAllocation, FirBankSelectionDoesNotAllocate)
         sink += bank.lowPassFir[0].processSample (static_cast<float> (i % 3)) + entry->getRawCoefficients()[64];
     }
 
-    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (probe.counts().allocations, 0);
+    EXPECT_EQ (probe.counts().locks, 0);
     EXPECT_TRUE (std::isfinite (sink));
 }
 
@@ -56,7 +56,7 @@ TEST (AudioThreadAllocation, ModeEqUpdatesAndProcessingDoNotAllocate)
     juce::AudioBuffer<float> buffer (2, 512);
     buffer.clear();
 
-    ScopedAllocationCounter counter;
+    const RealtimeProbe::Scope probe;
     for (int i = 0; i < 200; ++i)
     {
         tuning.field (TuningValue::kickBodyDb).store (static_cast<float> (i % 12), std::memory_order_relaxed);
@@ -65,7 +65,8 @@ TEST (AudioThreadAllocation, ModeEqUpdatesAndProcessingDoNotAllocate)
         eq.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
-    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (probe.counts().allocations, 0);
+    EXPECT_EQ (probe.counts().locks, 0);
 }
 
 TEST (AudioThreadAllocation, DebleedSectionDoesNotAllocate)
@@ -80,7 +81,7 @@ TEST (AudioThreadAllocation, DebleedSectionDoesNotAllocate)
     values[DebleedSection::bodyPct] = 60.0f;
     values[DebleedSection::punchPct] = 40.0f;
 
-    ScopedAllocationCounter counter;
+    const RealtimeProbe::Scope probe;
     float sink = 0.0f;
     for (int block = 0; block < 20; ++block)
     {
@@ -104,7 +105,8 @@ TEST (AudioThreadAllocation, DebleedSectionDoesNotAllocate)
     }
     section.resetSection();
 
-    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (probe.counts().allocations, 0);
+    EXPECT_EQ (probe.counts().locks, 0);
     EXPECT_TRUE (std::isfinite (sink));
 }
 
@@ -113,7 +115,7 @@ TEST (AudioThreadAllocation, CurvesAndPeriodicityDoNotAllocate)
     raisedCosineCurve (0.0f); // the shared table is built on first use, before the audio thread runs
     PeriodicityRing ring;
 
-    ScopedAllocationCounter counter;
+    const RealtimeProbe::Scope probe;
     float sink = 0.0f;
     for (int i = 0; i < 1000; ++i)
     {
@@ -122,7 +124,8 @@ TEST (AudioThreadAllocation, CurvesAndPeriodicityDoNotAllocate)
     }
     sink += periodicityScore (48000, 60, 250, ring);
 
-    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (probe.counts().allocations, 0);
+    EXPECT_EQ (probe.counts().locks, 0);
     EXPECT_TRUE (std::isfinite (sink));
 }
 } // namespace

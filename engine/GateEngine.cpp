@@ -1,0 +1,1300 @@
+#include "engine/GateEngine.h"
+
+#include "engine/DebleedCurves.h"
+#include "engine/FeatureRamps.h"
+#include "engine/GainRamp.h"
+#include "engine/GateTimes.h"
+#include "engine/RingIndex.h"
+#include "engine/SecondOrderCoefficients.h"
+#include "engine/ShapeCurves.h"
+
+#include <cmath>
+
+namespace
+{
+enum Mode
+{
+    basic = 0,
+    kick = 1,
+    snare = 2,
+    toms = 3
+};
+
+/** The one-pole follower y = c y + (1 - c) x, with c chosen by the direction of x. */
+inline void follow (float& y, float x, float risingCoef, float fallingCoef) noexcept
+{
+    const float c = x > y ? risingCoef : fallingCoef;
+    y = c * y + (1.0f - c) * x;
+}
+
+inline int roundToSamples (double samples) noexcept
+{
+    return static_cast<int> (std::lround (samples));
+}
+
+inline float onePoleCoef (double sampleRate, double seconds) noexcept
+{
+    return static_cast<float> (std::exp (-1.0 / (sampleRate * seconds)));
+}
+
+juce::dsp::IIR::Coefficients<float>::Ptr makeIirCoefficients (const BiquadCoefficients& c)
+{
+    return new juce::dsp::IIR::Coefficients<float> (c[0], c[1], c[2], c[3], c[4], c[5]);
+}
+} // namespace
+
+//==============================================================================
+/** The per-call values of one sub-block. */
+struct GateEngine::BlockConstants
+{
+    int n = 0;
+    int channels = 0; // C: 1 or 2
+    bool stereo = false;
+    int mode = basic;
+    bool mixing = false;
+    bool runs = true;
+    bool collect = false;
+    bool shellOn = false;
+    float shellDb = 0.0f;
+
+    float threshold = 0.0f;
+    int attackSamples = 1;
+    float releaseCoef = 0.0f;
+    int closeRampSamples = 1;
+    float tailBlend = 0.0f, tailPeakFactor = 0.0f;
+    int ringSamples = 1;
+    float thrOpen = 0.0f, thrClose = 0.0f, thrM2 = 0.0f, thrM6 = 0.0f, thrM10 = 0.0f, thrCloseM6 = 0.0f;
+    float floorStart = 0.0f, floorStep = 0.0f;
+
+    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f;
+    float bodyDepthDb = 0.0f, bodyThresholdDb = 0.0f, keepFloor = 0.0f, bodyFactor = 0.0f;
+    int holdScaled = 0, releaseSamples = 1;
+    float hfAmount = 0.0f, c2ms = 0.0f, cHold = 0.0f, c1ms = 0.0f, cDebRel = 0.0f;
+    float releaseShape = 0.0f, cymbalBias = 0.0f, retainReject = 0.0f, sidechainBias = 0.0f;
+    float snareBody = 0.0f, snareCrack = 0.0f, subVeto = 0.0f, onsetReq = 0.0f, decayWeight = 0.0f;
+    float influencePct = 0.0f;
+    int eventConfirm = 0;
+    bool learnOn = false;
+    float onsetSlope = 0.0f, onsetLevel = 0.0f;
+
+    int lookahead = 0, lead = 0, tapOffset = 0;
+    bool mixPath = false;
+    int readA = 0, readB = 0;
+
+    float outStart = 1.0f, outStep = 0.0f;
+
+    const float* detector[2] = { nullptr, nullptr };
+};
+
+/** What the detection half of a sample hands to the de-bleed half. */
+struct GateEngine::SampleState
+{
+    float m[2] = { 0.0f, 0.0f };
+    float d[2] = { 0.0f, 0.0f };
+    float u = 0.0f;
+    float mainLevel = 0.0f;
+    float env = 0.0f;
+    bool above = false;
+    bool onset = false;
+    float score = 1.0f;
+    bool openOk = true;
+    bool learnOk = true;
+    bool trigger = false;
+    bool openNow = false;
+    bool wasOpen = false;
+    float lowTilt = 0.0f, highPenalty = 0.0f, attackWeight = 0.0f;
+    float floor = 0.0f;
+};
+
+//==============================================================================
+GateEngine::GateEngine (EngineHost& hostToUse, const EngineTuning& tuningToRead,
+                        const MixingDebleedExperiment& experimentToRead, WaveformFifo& waveformFifo)
+    : host (hostToUse),
+      tuning (tuningToRead),
+      experiment (experimentToRead),
+      fifo (waveformFifo),
+      learn (learnStatus, [this] { host.requestUiRefresh(); })
+{
+}
+
+float GateEngine::decibelsToGain (float dB) noexcept
+{
+    return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
+}
+
+int GateEngine::lookaheadSamplesFor (double rate, bool mixing) noexcept
+{
+    return mixing ? roundToSamples (rate * lookaheadSeconds) : 0;
+}
+
+double GateEngine::samplesForMs (float ms) const noexcept
+{
+    return static_cast<double> (ms) * 0.001 * sampleRate;
+}
+
+float GateEngine::clampCutoff (float hz) const noexcept
+{
+    // A state-variable filter at or above Nyquist diverges: keep every cutoff below it.
+    return std::clamp (hz, 1.0f, static_cast<float> (0.49 * sampleRate));
+}
+
+void GateEngine::setSvfCutoff (Svf& filter, float hz) noexcept
+{
+    filter.setCutoffFrequency (clampCutoff (hz));
+}
+
+//==============================================================================
+void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const EngineParameters& p)
+{
+    raisedCosineTable();
+
+    sampleRate = newSampleRate;
+    const double fs = sampleRate;
+    subBlockSize = std::max (samplesPerBlock, minimumSubBlockSize);
+    const auto mode = std::clamp (static_cast<int> (std::lround (p.mode)), 0, 3);
+    const bool mixing = p.mixing;
+
+    const juce::dsp::ProcessSpec monoSpec { fs, static_cast<juce::uint32> (subBlockSize), 1 };
+
+    modeEqChain.prepare (fs, subBlockSize);
+    modeEqChain.reset();
+
+    for (int c = 0; c < 2; ++c)
+    {
+        for (auto* svf : { &sidechainHighPass[(size_t) c], &sidechainLowPass[(size_t) c], &debleedSplit[(size_t) c],
+                           &modeToneLowPass[(size_t) c], &highPass1k[(size_t) c], &highPass350[(size_t) c] })
+            svf->prepare (monoSpec);
+
+        sidechainHighPass[(size_t) c].setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        sidechainLowPass[(size_t) c].setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    }
+    transientEnv = {};
+    lastSidechainHpfHz = lastSidechainLpfHz = -1.0f;
+
+    const std::array<BiquadCoefficients, 3> bandSets { secondOrderBandPass (fs, 72.0f, 0.55f),
+                                                       secondOrderBandPass (fs, 220.0f, 0.6f),
+                                                       secondOrderHighPass (fs, 1400.0f, 0.7f) };
+    for (size_t k = 0; k < 3; ++k)
+    {
+        bandCoefficients[k] = makeIirCoefficients (bandSets[k]);
+        for (auto* filter : { &bandFilters[k], &bandFilters[k + 3], &tiltFilters[k] })
+        {
+            filter->reset();
+            filter->coefficients = bandCoefficients[k];
+            filter->reset();
+        }
+    }
+
+    const float debleedPct = std::clamp (p.debleed, 0.0f, 100.0f);
+    const float cutScale = std::clamp (tuning.getCutHz() / 1500.0f, 0.15f, 4.0f);
+    const float debleedCutoff = std::clamp (debleedCutoffHz (debleedPct) * cutScale, 20.0f, 20000.0f);
+
+    for (auto& section : sections)
+        section.prepareSection (fs);
+
+    const float mixingCutoff = experiment.getMixingCutoffForMode (p.mode);
+    snarePlusSmoother.reset (fs, 0.02);
+    snarePlusSmoother.setCurrentAndTargetValue (mode == snare && ! experiment.isSnarePlusEnabled() ? 0.0f : 1.0f);
+    mixingCutoffSmoother.reset (fs, 0.03);
+    mixingCutoffSmoother.setCurrentAndTargetValue (mixingCutoff);
+    bodyCutoffSmoother.reset (fs, 0.03);
+    bodyCutoffSmoother.setCurrentAndTargetValue (std::min (experiment.getMixingValue (8), mixingCutoff));
+    mixingWeightSmoother.reset (fs, 0.02);
+    mixingWeightSmoother.setCurrentAndTargetValue (mixing && experiment.isMixingExperimentEnabled() ? 1.0f : 0.0f);
+    debleedCutoffSmoother.reset (fs, 0.03);
+    debleedCutoffSmoother.setCurrentAndTargetValue (debleedCutoff);
+
+    highPass2kCoefficients = makeIirCoefficients (secondOrderHighPass (fs, 2000.0f, 0.707f));
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        debleedSplit[c].setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        setSvfCutoff (debleedSplit[c], debleedCutoff);
+        modeToneLowPass[c].setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        setSvfCutoff (modeToneLowPass[c], 2400.0f);
+        modeToneLowPass[c].setResonance (0.707f);
+        highPass1k[c].setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        setSvfCutoff (highPass1k[c], 1000.0f);
+        highPass350[c].setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        setSvfCutoff (highPass350[c], 350.0f);
+        for (auto* svf : { &debleedSplit[c], &modeToneLowPass[c], &highPass1k[c], &highPass350[c] })
+            svf->reset();
+
+        highPass2k[c].coefficients = highPass2kCoefficients;
+        highPass2k[c].reset();
+    }
+    lastDebleedSplitHz = debleedCutoff;
+    lastModeToneHz = 2400.0f;
+
+    gate = {};
+    gate.gain = std::pow (10.0f, -0.3f);
+
+    envAttackCoef = onePoleCoef (fs, 0.001);
+    envReleaseCoef = onePoleCoef (fs, 0.06);
+    quickAttackCoef = onePoleCoef (fs, 0.00025);
+    quickReleaseCoef = onePoleCoef (fs, 0.01);
+    detectorEnv = quickEnv = 0.0f;
+
+    scratchBuffer.setSize (2, subBlockSize);
+    scratchBuffer.clear();
+    pendingPoints.assign (static_cast<size_t> (subBlockSize), WaveformPoint {});
+
+    sidechainHpfSmoother.reset (fs, 0.03);
+    sidechainHpfSmoother.setCurrentAndTargetValue (std::clamp (p.scHpfFreq, 10.0f, 2000.0f));
+    sidechainLpfSmoother.reset (fs, 0.03);
+    sidechainLpfSmoother.setCurrentAndTargetValue (std::clamp (p.scLpfFreq, 20.0f, 20000.0f));
+    transientSmoother.reset (fs, 0.03);
+    transientSmoother.setCurrentAndTargetValue (std::clamp (p.scTransientDesigner, 0.0f, 100.0f));
+
+    transientCoef = std::clamp (static_cast<float> (std::exp (-2.0 * juce::MathConstants<double>::pi * 180.0 / fs)), 0.0f, 0.9999f);
+    const double featureTimes[] = { 0.006, 0.18, 0.008, 0.05, 0.01, 0.004, 0.07, 0.003, 0.01 };
+    for (size_t k = 0; k < featureCoef.size(); ++k)
+        featureCoef[k] = onePoleCoef (fs, featureTimes[k]);
+
+    resetFollowers();
+
+    firBank.buildFirBank (fs);
+    firBank.selectLowPassFir (debleedCutoff);
+    firBank.resetFilters();
+    for (auto& ring : firDelayRing)
+        ring.fill (0.0f);
+    firRingPos = 0;
+
+    periodicityRing.clear();
+    periodicity = 0.0f;
+    periodicityMode = -1;
+    periodicityCountdown = 0;
+    scoreModeKey = -1;
+    scoreMixingKey = false;
+    learn.prepare (fs);
+
+    lastDebMixForReset = p.debMix;
+    eqChainModeKey = mode;
+    modeEqChain.updateModeEq (mode, fs, mixing, tuning);
+    modeEqChain.reset();
+    lastMixingForReset = mixing;
+
+    lookaheadDelay.setSize (2, std::max (64, roundToSamples (fs) + subBlockSize + 64));
+    lookaheadDelay.clear();
+    lookaheadWritePos = 0;
+
+    const int lookahead = lookaheadSamplesFor (fs, mixing);
+    host.requestLatency (lookahead);
+    engineLookahead = lookahead;
+    openCountdown = -1;
+    confirmCountdown = 0;
+    pendingOnset = false;
+
+    bypassSmoother.reset (fs, 0.01);
+    bypassSmoother.setCurrentAndTargetValue (p.bypass ? 0.0f : 1.0f);
+    lastInGain = decibelsToGain (p.in);
+    lastOutGain = decibelsToGain (p.out);
+    lastFloorGain = decibelsToGain (p.reduction);
+}
+
+void GateEngine::resetFollowers() noexcept
+{
+    prevMainLevel = band1Peak = decayDepth = hiMidSmooth = cymbalEnv = 0.0f;
+    scoreEnv = 0.0f;
+    resetDebleedState();
+}
+
+void GateEngine::resetDebleedState() noexcept
+{
+    debleedEnv = 1.0f;
+    debleedHold = debleedStep = debleedLength = debleedPostCount = debleedRetriggerLock = 0;
+    hfEnv = 0.0f;
+    hfGain = 1.0f;
+    bodyEnv = 0.0f;
+    aboveFlag = false;
+    cymbalEnv = 0.0f;
+    shellAmount = shellEnv = 0.0f;
+    shellDelay = shellLock = 0;
+}
+
+void GateEngine::fullReset (int mode) noexcept
+{
+    openCountdown = -1;
+    confirmCountdown = 0;
+    pendingOnset = false;
+    resetDebleedState();
+
+    for (auto& filter : tiltFilters)
+        filter.reset();
+    firRingPos = 0;
+    periodicityCountdown = 0;
+    periodicityMode = -1;
+    periodicity = 0.0f;
+    scoreEnv = mode == basic ? 1.0f : 0.0f;
+    band1Peak = 0.0f;
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        firDelayRing[c].fill (0.0f);
+        highPass1k[c].reset();
+        highPass350[c].reset();
+        modeToneLowPass[c].reset();
+    }
+    firBank.resetFilters();
+
+    for (auto& section : sections)
+        section.resetSection();
+
+    eqChainModeKey = mode;
+    snarePlusSmoother.setCurrentAndTargetValue (mode == snare && ! experiment.isSnarePlusEnabled() ? 0.0f : 1.0f);
+}
+
+//==============================================================================
+void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int channels, int mode, bool mixing) noexcept
+{
+    for (int c = 0; c < channels; ++c)
+        scratchBuffer.copyFrom (c, 0, buffer, c, 0, n);
+
+    modeEqChain.updateModeEq (mode, sampleRate, mixing, tuning);
+    auto block = juce::dsp::AudioBlock<float> (scratchBuffer).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
+    modeEqChain.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    const auto transientGainFor = [] (float td) { return decibelsToGain ((td - 50.0f) * 0.02f * 12.0f); };
+    float transientGain = transientGainFor (transientSmoother.getCurrentValue());
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float hp = sidechainHpfSmoother.getNextValue();
+        const float lp = sidechainLpfSmoother.getNextValue();
+        if (transientSmoother.isSmoothing())
+            transientGain = transientGainFor (transientSmoother.getNextValue());
+
+        if (i % 8 == 0 || i == n - 1)
+        {
+            const bool hpMoved = std::abs (hp - lastSidechainHpfHz) > 0.01f;
+            const bool lpMoved = std::abs (lp - lastSidechainLpfHz) > 0.01f;
+            if (hpMoved || lpMoved)
+            {
+                for (int c = 0; c < 2; ++c)
+                {
+                    if (hpMoved)
+                        setSvfCutoff (sidechainHighPass[(size_t) c], hp);
+                    if (lpMoved)
+                        setSvfCutoff (sidechainLowPass[(size_t) c], lp);
+                }
+                lastSidechainHpfHz = hp;
+                lastSidechainLpfHz = lp;
+            }
+        }
+
+        for (int c = 0; c < channels; ++c)
+        {
+            auto* data = scratchBuffer.getWritePointer (c);
+            const float x = data[i];
+            auto& te = transientEnv[(size_t) c];
+            te = (1.0f - transientCoef) * x + transientCoef * te;
+            float y = te + (x - te) * transientGain;
+            y = sidechainHighPass[(size_t) c].processSample (0, y);
+            y = sidechainLowPass[(size_t) c].processSample (0, y);
+            data[i] = y;
+        }
+    }
+}
+
+//==============================================================================
+void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParameters& p) noexcept
+{
+    // 1-2. Frame
+    const int n = buffer.getNumSamples();
+    const int totalChannels = buffer.getNumChannels();
+    if (subBlockSize < 1 || n < 1 || totalChannels < 1)
+        return;
+    if (n > subBlockSize)
+    {
+        buffer.clear();
+        return;
+    }
+    const int C = std::min (totalChannels, 2);
+    for (int c = C; c < totalChannels; ++c)
+        buffer.clear (c, 0, n);
+
+    const double fs = sampleRate;
+    const auto fsf = static_cast<float> (fs);
+
+    // 3. Inputs
+    BlockConstants k;
+    k.n = n;
+    k.channels = C;
+    k.stereo = C == 2;
+    k.mode = std::clamp (static_cast<int> (std::lround (p.mode)), 0, 3);
+    k.mixing = p.mixing;
+    const int M = k.mode;
+    const bool m = k.mixing;
+    k.shellOn = tuning.isShellEnabled();
+    k.shellDb = k.shellOn ? std::clamp (tuning.getShellDb(), 0.0f, 12.0f) : 0.0f;
+
+    // 4. Learn command
+    learn.takeLearnCommand (learnCommand, M);
+
+    // 5. Score envelope key
+    if (M != scoreModeKey || m != scoreMixingKey)
+    {
+        scoreEnv = M == basic ? 1.0f : 0.0f;
+        scoreModeKey = M;
+        scoreMixingKey = m;
+    }
+
+    // 6. Full reset when Mixing or "Deb MIX" changes
+    if (m != lastMixingForReset || p.debMix != lastDebMixForReset)
+    {
+        fullReset (M);
+        mixingWeightSmoother.setCurrentAndTargetValue (m && experiment.isMixingExperimentEnabled() ? 1.0f : 0.0f);
+        lastMixingForReset = m;
+        lastDebMixForReset = p.debMix;
+    }
+
+    // 7. Lookahead
+    const int wanted = lookaheadSamplesFor (fs, m);
+    if (wanted != engineLookahead)
+    {
+        host.requestLatency (wanted);
+        engineLookahead = wanted;
+    }
+    const int delayLength = lookaheadDelay.getNumSamples();
+    k.lookahead = std::clamp (host.getRequestedLatency(), 0, delayLength - 1);
+    k.lead = m ? std::max (0, roundToSamples (k.lookahead * 5.0 / 12.0)) : 0;
+
+    // 8-9. Bypass
+    bypassSmoother.setTargetValue (p.bypass ? 0.0f : 1.0f);
+    k.runs = ! p.bypass || bypassSmoother.isSmoothing();
+
+    // 10. Input gain
+    const float gIn = decibelsToGain (p.in);
+    for (int c = 0; c < C; ++c)
+        buffer.applyGainRamp (c, 0, n, lastInGain, gIn);
+    lastInGain = gIn;
+
+    // 11. Display points
+    k.collect = p.waveformFeed && C >= 1 && static_cast<int> (pendingPoints.size()) >= n;
+    if (k.collect)
+    {
+        const auto flags = static_cast<std::uint8_t> (M != basic ? WaveformPoint::validFlag | WaveformPoint::detectorFlag
+                                                                 : WaveformPoint::validFlag);
+        const float* input = buffer.getReadPointer (0);
+        for (int i = 0; i < n; ++i)
+            pendingPoints[(size_t) i] = { input[i], 0.0f, flags };
+    }
+
+    // 12. Sidechain
+    k.detector[0] = buffer.getReadPointer (0);
+    k.detector[1] = C > 1 ? buffer.getReadPointer (1) : nullptr;
+    if (k.runs)
+    {
+        sidechainHpfSmoother.setTargetValue (std::clamp (p.scHpfFreq, 10.0f, 2000.0f));
+        sidechainLpfSmoother.setTargetValue (std::clamp (p.scLpfFreq, 20.0f, 20000.0f));
+        transientSmoother.setTargetValue (std::clamp (p.scTransientDesigner, 0.0f, 100.0f));
+
+        if (M == basic)
+        {
+            sidechainHpfSmoother.skip (n);
+            sidechainLpfSmoother.skip (n);
+            transientSmoother.skip (n);
+        }
+        else
+        {
+            runSidechain (buffer, n, C, M, m);
+            k.detector[0] = scratchBuffer.getReadPointer (0);
+            k.detector[1] = C > 1 ? scratchBuffer.getReadPointer (1) : nullptr;
+        }
+    }
+
+    // 13. Gate times
+    const float x = std::max (5.0f, p.tail);
+    const auto times = gateTimesFromTail (x, M);
+    k.attackSamples = std::max (1, roundToSamples (samplesForMs (times.attackMs)));
+    k.releaseCoef = releaseExp.get (-1.0 / samplesForMs (times.releaseMs));
+
+    // 14. Close ramp
+    float closeBase = M == kick ? 0.6f : (M == toms ? 1.2f : 0.9f);
+    if (m)
+        closeBase *= 0.65f;
+    if (x <= 30.0f)
+        closeBase = std::min (closeBase, m ? 0.3f : 0.45f);
+    k.closeRampSamples = std::max (1, roundToSamples (samplesForMs (closeBase)));
+
+    // 15. Tail extension
+    k.tailBlend = x < 200.0f ? 0.0f : (x < 500.0f ? 0.35f + (x - 200.0f) / 300.0f * 0.35f : 1.0f);
+    constexpr float tailPeak[] = { 0.11f, 0.13f, 0.11f, 0.09f };
+    constexpr double ringSeconds[] = { 0.002, 0.0012, 0.002, 0.003 };
+    constexpr float hysteresis[] = { 2.0f, 3.0f, 2.0f, 2.0f };
+    k.tailPeakFactor = k.tailBlend * tailPeak[M];
+    k.ringSamples = std::max (1, roundToSamples (fs * ringSeconds[M]));
+
+    // 16. Thresholds and floor
+    k.threshold = p.threshold;
+    k.thrOpen = decibelsToGain (p.threshold);
+    k.thrClose = decibelsToGain (p.threshold - hysteresis[M]);
+    k.thrM2 = decibelsToGain (p.threshold - 2.0f);
+    k.thrM6 = decibelsToGain (p.threshold - 6.0f);
+    k.thrM10 = decibelsToGain (p.threshold - 10.0f);
+    k.thrCloseM6 = decibelsToGain (p.threshold - hysteresis[M] - 6.0f);
+    const float floorGain = decibelsToGain (p.reduction);
+    k.floorStart = lastFloorGain;
+    k.floorStep = n > 1 ? (floorGain - lastFloorGain) / static_cast<float> (n - 1) : 0.0f;
+    lastFloorGain = floorGain;
+
+    // 17. Debleed
+    const float d = std::clamp (p.debleed, 0.0f, 100.0f);
+    k.t25 = std::clamp ((d - 25.0f) / 75.0f, 0.0f, 1.0f);
+    k.t50 = std::clamp ((d - 50.0f) / 50.0f, 0.0f, 1.0f);
+    k.depthDb = debleedDepthDb (d) * std::clamp (tuning.getStrTrimPct() / 100.0f, 0.0f, 2.0f);
+    const float cutScale = std::clamp (tuning.getCutHz() / 1500.0f, 0.15f, 4.0f);
+    const float debleedCutoff = std::clamp (debleedCutoffHz (d) * cutScale, 20.0f, 20000.0f);
+    k.bodyDepthDb = 12.0f * k.t50;
+    k.bodyThresholdDb = p.threshold - (16.0f + 20.0f * k.t50);
+    const float keepK = M == kick ? 0.8f : (M == snare ? 0.7f : 0.75f);
+    k.keepFloor = (0.95f + (keepK - 0.95f) * k.t50) * (1.0f - k.t25);
+    k.bodyFactor = M == kick ? 0.45f : (M == snare ? 1.0f : 0.75f);
+    k.depthGain = decibelsToGain (-k.depthDb);
+    k.partialGain = 1.0f + (k.depthGain - 1.0f) * k.t25;
+
+    // 18. Hold and release of the de-bleed envelope
+    const float holdMs = std::max (0.0f, p.hold);
+    const float r = std::clamp (tuning.getReleaseMs(), 1.0f, 300.0f);
+    k.holdScaled = std::max (0, roundToSamples (samplesForMs ((1.0f - k.t25) * holdMs)));
+    k.releaseSamples = std::max (1, roundToSamples (samplesForMs (r + (1.0f - r) * k.t25)));
+    const int holdFull = std::max (0, roundToSamples (samplesForMs (holdMs)));
+
+    // 19. Further tuning values
+    k.hfAmount = std::clamp (d / 100.0f * std::clamp (tuning.getHfExpPct() / 100.0f, 0.0f, 2.0f), 0.0f, 1.5f);
+    k.c2ms = c2msExp.get (-1.0 / (fs * 0.002));
+    k.cHold = cHoldExp.get (-1.0 / std::max (1, holdFull));
+    k.c1ms = c1msExp.get (-1.0 / (fs * 0.001));
+    k.cDebRel = cDebRelExp.get (-1.0 / samplesForMs (std::clamp (tuning.getDebleedReleaseMs(), 10.0f, 300.0f)));
+    k.releaseShape = std::clamp (tuning.getReleaseShapePct() / 100.0f, 0.0f, 1.0f);
+    k.cymbalBias = std::clamp (tuning.getCymbalBiasPct() / 100.0f, 0.0f, 2.0f);
+    k.retainReject = std::clamp (tuning.getRetainRejectPct() / 100.0f, 0.0f, 1.0f);
+    k.sidechainBias = std::clamp (tuning.getSidechainBiasPct() / 100.0f, 0.0f, 1.0f);
+    k.snareBody = std::clamp (tuning.getSnareBodyPct() / 100.0f, 0.0f, 2.0f);
+    k.snareCrack = std::clamp (tuning.getSnareCrackPct() / 100.0f, 0.0f, 2.0f);
+    k.subVeto = std::clamp (tuning.getSubVetoPct() / 100.0f, 0.0f, 2.0f);
+    k.onsetReq = std::clamp (tuning.getOnsetReqPct() / 100.0f, 0.0f, 2.0f);
+    k.decayWeight = std::clamp (tuning.getDecayWeightPct() / 100.0f, 0.0f, 2.0f);
+    k.influencePct = tuning.getInfluencePct();
+    k.eventConfirm = std::max (0, roundToSamples (samplesForMs (std::clamp (tuning.getEventConfirmMs(), 0.0f, 8.0f))));
+    k.learnOn = tuning.isLearnEnabled();
+    k.onsetSlope = fsf / 48000.0f * 0.02f;
+    k.onsetLevel = decibelsToGain (M == kick ? -50.0f : -60.0f);
+
+    // 20. Lookahead taps
+    k.mixPath = m && ! p.debMix;
+    k.tapOffset = k.mixPath ? std::max (0, k.lookahead - FirLowPassBank::delaySamples) : k.lookahead;
+    k.readA = wrapRingIndex (delayLength - k.lookahead + lookaheadWritePos, delayLength);
+    k.readB = wrapRingIndex (delayLength - k.tapOffset + lookaheadWritePos, delayLength);
+
+    // 21. De-bleed cutoff
+    debleedCutoffSmoother.setTargetValue (debleedCutoff);
+    debleedCutoffSmoother.skip (n);
+    const float splitCutoff = std::clamp (debleedCutoffSmoother.getCurrentValue(), firBank.getMinHz(), firBank.getMaxHz());
+    if (splitCutoff != lastDebleedSplitHz)
+    {
+        for (auto& svf : debleedSplit)
+            setSvfCutoff (svf, splitCutoff);
+        lastDebleedSplitHz = splitCutoff;
+    }
+    firBank.selectLowPassFir (splitCutoff);
+
+    // 22. Mode tone low-pass
+    const float toneHz = M == kick ? 2800.0f : (M == snare ? 3200.0f : (M == toms ? 2600.0f : 2400.0f));
+    if (toneHz != lastModeToneHz)
+    {
+        for (auto& svf : modeToneLowPass)
+            setSvfCutoff (svf, toneHz);
+        lastModeToneHz = toneHz;
+    }
+
+    // 23. Periodicity interval
+    const int periodicityInterval = std::max (m ? 8 : 16, roundToSamples (fs * (m ? (M == toms ? 0.0008 : 0.001) : 0.0018)));
+    const bool periodicityDue = M != basic && k.runs && (periodicityMode != M || periodicityCountdown <= 0);
+
+    // 24. Mixing values and cutoffs
+    std::array<float, DebleedSection::numValues> v {};
+    for (unsigned idx = 0; idx < v.size(); ++idx)
+        v[idx] = experiment.getMixingValue (idx);
+    mixingCutoffSmoother.setTargetValue (experiment.getMixingCutoffForMode (p.mode));
+    mixingCutoffSmoother.skip (n);
+    const float mixingCutoff = std::clamp (mixingCutoffSmoother.getCurrentValue(), firBank.getMinHz(), firBank.getMaxHz());
+    bodyCutoffSmoother.setTargetValue (std::min (mixingCutoff, v[8]));
+    bodyCutoffSmoother.skip (n);
+    const float bodyCutoff = std::clamp (bodyCutoffSmoother.getCurrentValue(), firBank.getMinHz(), mixingCutoff);
+    const auto firA = firBank.mixingFirFor (0, mixingCutoff);
+    const auto firB = firBank.mixingFirFor (1, bodyCutoff);
+
+    // 25. Sections
+    for (auto& section : sections)
+    {
+        section.setParameters (v, p.debleed, p.hold, mixingCutoff, k.lookahead, k.attackSamples, k.releaseCoef,
+                               k.eventConfirm, firA, k.mixPath);
+        section.setBodyCutoff (bodyCutoff, firB);
+    }
+    if (M != eqChainModeKey)
+    {
+        sections[1].clearTransientTracker();
+        eqChainModeKey = M;
+    }
+
+    // 26. Section smoothers
+    snarePlusSmoother.setTargetValue (M == snare && ! experiment.isSnarePlusEnabled() ? 0.0f : 1.0f);
+    mixingWeightSmoother.setTargetValue (m && experiment.isMixingExperimentEnabled() ? 1.0f : 0.0f);
+
+    // 27. Output gain
+    const float gOut = decibelsToGain (p.out);
+    k.outStart = lastOutGain;
+    k.outStep = n > 1 ? (gOut - lastOutGain) / static_cast<float> (n - 1) : 0.0f;
+    lastOutGain = gOut;
+
+    // 28. Per-sample loop
+    float* const* channels = buffer.getArrayOfWritePointers();
+    SampleState s;
+    for (int i = 0; i < n; ++i)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            s.m[c] = c < C ? channels[c][i] : 0.0f;
+            s.d[c] = k.detector[c] != nullptr ? k.detector[c][i] : 0.0f;
+        }
+
+        s.floor = k.floorStart + k.floorStep * static_cast<float> (i);
+        if (k.runs)
+            detectAndGate (k, s, i);
+
+        debleedAndOutput (k, s, i, channels);
+    }
+
+    // 29. After the loop
+    if (k.collect)
+        fifo.push (pendingPoints.data(), n);
+
+    if (M != basic)
+    {
+        if (periodicityDue)
+        {
+            const int lowHz = M == kick ? 50 : (M == toms ? 80 : 60);
+            const int highHz = M == kick ? 200 : (M == toms ? 300 : 250);
+            periodicity = periodicityScore (static_cast<int> (fs), lowHz, highHz, periodicityRing);
+            periodicityMode = M;
+            periodicityCountdown = periodicityInterval;
+        }
+        if (periodicityCountdown > 0)
+            periodicityCountdown = std::max (0, periodicityCountdown - n);
+    }
+}
+
+//==============================================================================
+void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) noexcept
+{
+    const int M = k.mode;
+    const bool m = k.mixing;
+    const auto fs = sampleRate;
+
+    // 1. Levels
+    s.mainLevel = k.stereo ? std::abs (0.5f * (s.m[0] + s.m[1])) : std::max (0.0f, std::abs (s.m[0]));
+    const float detLevel = k.stereo ? std::abs (0.5f * (s.d[0] + s.d[1])) : std::abs (s.d[0]);
+    follow (detectorEnv, detLevel, envAttackCoef, envReleaseCoef);
+    follow (quickEnv, detLevel, quickAttackCoef, quickReleaseCoef);
+    const float env = detectorEnv;
+    s.env = env;
+    if (k.collect && M != basic)
+        pendingPoints[(size_t) i].detector = env;
+
+    // 2. Flags
+    s.above = env > k.thrOpen;
+    const bool aboveM2 = env > k.thrM2;
+    const float slope = s.mainLevel - prevMainLevel;
+    prevMainLevel = s.mainLevel;
+    s.onset = slope > k.onsetSlope && s.mainLevel + 1e-20f > k.onsetLevel;
+    const float attackExcess = std::clamp (std::max (0.0f, quickEnv - env) / std::max (1e-6f, k.thrM2), 0.0f, 1.0f);
+    const bool candidate = s.mainLevel > k.thrOpen || s.onset;
+
+    // 3. Tilt
+    s.u = k.stereo ? 0.5f * (s.m[0] + s.m[1]) : s.m[0];
+    {
+        const float a = std::abs (tiltFilters[0].processSample (s.u));
+        const float b = std::abs (tiltFilters[1].processSample (s.u));
+        const float c = std::abs (tiltFilters[2].processSample (s.u));
+        s.lowTilt = std::clamp (((a + b) / (a + b + c + 1e-9f) - 0.1f) / 0.38f, 0.0f, 1.0f);
+        s.highPenalty = 1.0f - std::clamp ((c / (a + b + 1e-9f) - 1.15f) * 0.5f, 0.0f, 1.0f);
+        s.attackWeight = std::clamp ((attackExcess - 0.01f) / 0.15f, 0.0f, 1.0f);
+    }
+
+    float score = 1.0f;
+    float openThr = 0.0f, holdThr = 0.0f, sectionThr = 0.0f;
+    bool scoreHold = true;
+    bool learnActive = false, learnMatch = true;
+    LearnSampleFeatures features;
+
+    if (M == basic)
+    {
+        // 4. Basic listens to the level alone.
+        cymbalEnv *= featureCoef[6];
+    }
+    else
+    {
+        // 5. Bands
+        const float w = k.stereo ? 0.5f * (s.d[0] + s.d[1]) : s.d[0];
+        const float a1 = bandFilters[0].processSample (s.u);
+        const float a2 = bandFilters[1].processSample (s.u);
+        const float a3 = bandFilters[2].processSample (s.u);
+        const float b1 = bandFilters[3].processSample (w);
+        const float b2 = bandFilters[4].processSample (w);
+        const float b3 = bandFilters[5].processSample (w);
+        periodicityRing.push (a1);
+        const auto mixBand = [&k] (float a, float b) { return std::abs (a) + (std::abs (b) - std::abs (a)) * k.sidechainBias; };
+        const float e1 = mixBand (a1, b1), e2 = mixBand (a2, b2), e3 = mixBand (a3, b3);
+        const float total = e1 + e2 + e3 + 1e-9f;
+        const float spectralIndex = (72.0f * e1 + 220.0f * e2 + 3200.0f * e3) / total;
+        const float hiMid = e3 / (e2 + 1e-9f);
+        const float lowShare = e1 / total;
+        const float midShare = e2 / total;
+
+        // 6. Decay depth
+        band1Peak = std::max (band1Peak * featureCoef[1], std::abs (a1));
+        const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - std::abs (a1) / band1Peak, 0.0f, 1.0f) : 0.0f;
+        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
+        hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * hiMid;
+
+        // 7. Cymbal estimate
+        const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
+        const float hiDominance = std::clamp ((e3 - 0.85f * e2) / (e3 + e2 + 1e-9f), 0.0f, 1.0f);
+        const float cym = M == kick ? 0.0f : hiMidScore * hiDominance;
+        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
+
+        // 8. Drum score
+        if (M == kick)
+        {
+            score = 0.34f * (m ? ratioRisingRamp (e1, e2 + e3, 0.95f, 1.5f) : ratioRisingRamp (e1, e2 + e3, 0.85f, 1.35f))
+                    + 0.18f * (m ? ratioFallingRamp (e2, e1, 0.95f, 0.65f) : ratioFallingRamp (e2, e1, 1.1f, 0.9f))
+                    + 0.14f * (m ? ratioFallingRamp (e3, e1, 0.75f, 0.5f) : ratioFallingRamp (e3, e1, 0.95f, 0.7f))
+                    + 0.18f * (m ? risingRamp (lowShare, 0.4f, 0.55f) : risingRamp (lowShare, 0.34f, 0.48f))
+                    + 0.10f * (m ? trapezoidWeight (spectralIndex, 40.0f, 70.0f, 260.0f, 420.0f)
+                                 : trapezoidWeight (spectralIndex, 40.0f, 70.0f, 320.0f, 520.0f))
+                    + 0.02f * risingRamp (attackExcess, 0.02f, 0.16f)
+                    + 0.04f * k.decayWeight * risingRamp (decayDepth, 0.06f, 0.22f);
+        }
+        else if (M == snare)
+        {
+            const float body = std::max (0.0f, k.snareBody);
+            const float crack = std::max (0.0f, k.snareCrack);
+            const float weights[] = { 0.18f * body, 0.12f * crack, 0.18f * body, 0.08f, 0.24f * k.subVeto,
+                                      0.12f * body, 0.08f * k.onsetReq, 0.06f * k.decayWeight };
+            const float subHi = m ? juce::jmap (k.subVeto, 0.0f, 2.0f, 1.3f, 0.9f) : juce::jmap (k.subVeto, 0.0f, 2.0f, 1.4f, 1.0f);
+            const float terms[] = {
+                m ? trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1200.0f, 2300.0f) : trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1500.0f, 2800.0f),
+                m ? trapezoidWeight (hiMid, 0.2f, 0.38f, 1.1f, 1.9f) : trapezoidWeight (hiMid, 0.2f, 0.38f, 1.25f, 2.2f),
+                m ? ratioRisingRamp (e2, e1, 0.95f, 1.45f) : ratioRisingRamp (e2, e1, 0.9f, 1.3f),
+                m ? ratioFallingRamp (e3, e2, 1.7f, 1.35f) : ratioFallingRamp (e3, e2, 1.9f, 1.55f),
+                ratioFallingRamp (e1, e2, subHi, m ? 0.7f : 0.9f),
+                m ? risingRamp (midShare, 0.22f, 0.36f) : risingRamp (midShare, 0.18f, 0.32f),
+                risingRamp (attackExcess, 0.03f * k.onsetReq, 0.16f * k.onsetReq),
+                risingRamp (decayDepth, 0.05f, 0.16f)
+            };
+            float sum = 0.0f, weightSum = 0.0f;
+            for (size_t t = 0; t < std::size (terms); ++t)
+            {
+                sum += weights[t] * terms[t];
+                weightSum += weights[t];
+            }
+            score = sum / std::max (1e-6f, weightSum);
+        }
+        else
+        {
+            score = 0.18f * (m ? ratioRisingRamp (e1, e3, 0.55f, 0.95f) : ratioRisingRamp (e1, e3, 0.45f, 0.8f))
+                    + 0.16f * (m ? ratioRisingRamp (e2, e3, 0.35f, 0.75f) : ratioRisingRamp (e2, e3, 0.25f, 0.6f))
+                    + 0.18f * (m ? ratioFallingRamp (e1, e2 + e3, 1.15f, 0.88f) : ratioFallingRamp (e1, e2 + e3, 1.3f, 0.96f))
+                    + 0.10f * (m ? ratioFallingRamp (e3, e2, 1.5f, 1.0f) : ratioFallingRamp (e3, e2, 1.75f, 1.18f))
+                    + 0.14f * (m ? risingRamp (lowShare + midShare, 0.52f, 0.65f) : risingRamp (lowShare + midShare, 0.46f, 0.58f))
+                    + 0.12f * (m ? trapezoidWeight (spectralIndex, 90.0f, 150.0f, 700.0f, 1400.0f)
+                                 : trapezoidWeight (spectralIndex, 90.0f, 150.0f, 900.0f, 1800.0f))
+                    + 0.04f * risingRamp (attackExcess, 0.03f, 0.14f)
+                    + 0.08f * k.decayWeight * fallingRamp (decayDepth, 0.05f, 0.22f);
+        }
+
+        // 9. Periodicity blend
+        const bool strong = s.above || (s.onset && env > k.thrM6) || quickEnv > k.thrM2;
+        float pr = 1.0f;
+        if (strong && periodicityMode == M)
+        {
+            if (M == kick)
+                pr = m ? risingRamp (periodicity, 0.18f, 0.3f) : risingRamp (periodicity, 0.14f, 0.24f);
+            else if (M == snare)
+                pr = m ? fallingRamp (periodicity, 0.2f, 0.36f) : fallingRamp (periodicity, 0.24f, 0.42f);
+            else
+                pr = m ? risingRamp (periodicity, 0.24f, 0.4f) : risingRamp (periodicity, 0.18f, 0.3f);
+        }
+        const float blend = M == kick ? 0.08f : (M == snare ? 0.1f : 0.12f);
+        score = (1.0f - blend) * score + blend * pr;
+
+        // 10. Cymbal penalty
+        const float c1 = m ? risingRamp (hiMidSmooth, 1.1f, 2.1f) : risingRamp (hiMidSmooth, 1.25f, 2.5f);
+        const float c2 = m ? risingRamp (hiMid, 1.0f, 2.2f) : risingRamp (hiMid, 1.1f, 2.6f);
+        const float penalty = M == kick ? (m ? 0.35f : 0.15f) : (M == snare ? (m ? 0.75f : 0.45f) : (m ? 0.9f : 0.55f));
+        const float penalised = std::clamp (score * (1.0f - penalty * c1 * c2), 0.0f, 1.0f);
+        follow (scoreEnv, penalised, featureCoef[7], featureCoef[8]);
+        score = m ? scoreEnv : penalised;
+
+        // 11. Thresholds on the score
+        const float baseThr = M == kick ? (m ? 0.54f : 0.3f) : (M == snare ? (m ? 0.6f : 0.34f) : (m ? 0.57f : 0.32f));
+        const float thrSlope = M == kick ? 0.04f : (M == snare ? 0.1f : 0.07f);
+        const float t = std::clamp ((attackExcess - 0.02f) / 0.16f, 0.0f, 1.0f);
+        const float thr1 = std::clamp (baseThr - thrSlope * t, 0.2f, 0.9f);
+        const float adj = 0.15f * k.retainReject - 0.05f;
+        openThr = std::clamp (thr1 + adj, 0.18f, 0.95f);
+        holdThr = std::clamp (std::max (thr1 - (m ? 0.08f : 0.05f), 0.18f) + adj * (m ? 0.85f : 0.65f), 0.15f, 0.9f);
+        sectionThr = (M == snare && m) ? std::clamp (std::clamp (0.4f - 0.1f * t, 0.2f, 0.9f) + adj, 0.18f, 0.95f) : openThr;
+        scoreHold = score >= holdThr;
+
+        const auto& profile = learn.getProfile();
+        if (k.learnOn && profile.isUsableFor (M))
+        {
+            const float match = learnMatchScore (profile, M, lowShare, midShare, spectralIndex, attackExcess, decayDepth, hiMid);
+            const auto influence = applyLearnProfile (score, match, learnStatus.confidencePct.load (std::memory_order_relaxed),
+                                                      k.influencePct);
+            learnActive = influence.active;
+            learnMatch = influence.match;
+            score = influence.adjustedScore;
+            scoreHold = score >= holdThr;
+        }
+
+        features = { e1, e2, e3, e1 + e2 + e3, spectralIndex, attackExcess, decayDepth };
+    }
+
+    // 12. Decisions
+    s.score = score;
+    const bool holdOk = scoreHold && score >= holdThr;
+    s.openOk = scoreHold && score >= openThr;
+    const bool aboveClose = env > k.thrClose;
+    s.learnOk = ! learnActive || learnMatch;
+
+    // 13. Sections
+    if (m)
+    {
+        const bool allowed = ! (M != basic && score < sectionThr) && s.learnOk;
+        sections[0].trackLevelOnset (quickEnv, env, k.thrOpen, k.thrClose, allowed);
+        sections[1].trackTransientOnset (s.u, quickEnv, env, k.thrOpen, k.thrClose, allowed);
+    }
+
+    // 14-15. Trigger
+    bool trigger = false;
+    if (! m)
+    {
+        if (M == basic)
+            trigger = candidate;
+        else
+            trigger = (s.above || ((quickEnv > k.thrOpen || (s.onset && env > k.thrM6)) && aboveM2)) && s.openOk && s.learnOk;
+    }
+    else
+    {
+        const bool strongOnset = s.onset && env > k.thrM6 && holdOk && s.learnOk;
+        const bool likely = M == basic ? (s.above || strongOnset) : ((s.above && holdOk && s.learnOk) || strongOnset);
+
+        if (openCountdown < 0 && likely)
+        {
+            const int window = std::max (0, std::min (k.lookahead, k.n - i - 1));
+            const int needed = std::max (1, k.eventConfirm + 1);
+            float q = quickEnv;
+            int count = 0;
+            int found = -1;
+            for (int step = 0; step <= window; ++step)
+            {
+                const int j = i + step;
+                const float level = k.stereo ? std::abs (0.5f * (k.detector[0][j] + k.detector[1][j])) : std::abs (k.detector[0][j]);
+                follow (q, level, quickAttackCoef, quickReleaseCoef);
+                count = q > k.thrM2 ? count + 1 : 0;
+                if (q > k.thrOpen && count >= needed)
+                {
+                    found = std::max (0, step - k.eventConfirm);
+                    break;
+                }
+            }
+
+            if (found >= 0)
+            {
+                pendingOnset = false;
+                confirmCountdown = 0;
+                openCountdown = std::max (0, found - k.lead);
+            }
+            else
+            {
+                pendingOnset = true;
+                openCountdown = std::max (1, k.lookahead - window);
+                confirmCountdown = roundToSamples (fs * 0.004);
+            }
+        }
+
+        const bool firedNow = openCountdown == 0;
+        trigger = firedNow && (M == basic || ! learnActive || (s.openOk && learnMatch));
+
+        if (openCountdown >= 0)
+            --openCountdown;
+
+        if (pendingOnset && confirmCountdown > 0)
+        {
+            if (env < k.thrCloseM6)
+            {
+                pendingOnset = false;
+                openCountdown = -1;
+                confirmCountdown = 0;
+            }
+            else
+            {
+                --confirmCountdown;
+            }
+        }
+
+        if (trigger && firedNow)
+        {
+            pendingOnset = false;
+            confirmCountdown = 0;
+        }
+    }
+    s.trigger = trigger;
+
+    // 16. Learn capture
+    const bool captureCandidate = M != basic && score >= std::min (openThr + 0.1f, 0.95f)
+                                  && k.thrM10 < s.mainLevel + 1e-20f && s.mainLevel + 1e-20f < 0.98f
+                                  && cymbalEnv < 0.35f && learn.getRefractoryCountdown() <= 0
+                                  && (quickEnv > k.thrM2 || s.above || s.onset);
+    learn.learnCapture (M, captureCandidate, features);
+
+    // 17. Gate
+    auto& g = gate;
+    s.wasOpen = ! g.closed;
+    const float extraMs = (env > 2.0f * k.thrOpen || s.mainLevel > 2.0f * k.thrOpen) ? 4.0f : 0.0f;
+    const float baseMs = M == kick ? 2.5f : (M == toms ? 6.0f : 4.0f);
+    const int minOpen = std::max (1, roundToSamples (samplesForMs (baseMs + extraMs)));
+    s.openNow = trigger && g.closed;
+
+    if (! g.closed)
+        g.peakSinceOpen = std::max (g.peakSinceOpen, env);
+
+    if (g.minOpenCountdown > 0)
+    {
+        g.closed = false;
+        if (g.holdCountdown > 0)
+            --g.holdCountdown;
+    }
+    else if (trigger)
+    {
+        if (g.closed)
+        {
+            g.openRampLength = std::max (1, roundToSamples (fs * 0.002));
+            g.openRampRemaining = g.openRampLength;
+            g.openRampStart = std::max (1e-6f, g.gain);
+            g.peakSinceOpen = env;
+            g.minOpenCountdown = minOpen;
+            g.closeRampRemaining = 0;
+            g.risingCount = 0;
+        }
+        g.closed = false;
+        g.holdCountdown = k.attackSamples;
+    }
+    else if (! g.closed && aboveClose)
+    {
+        g.holdCountdown = k.attackSamples;
+    }
+    else if (g.holdCountdown > 0)
+    {
+        --g.holdCountdown;
+    }
+    else
+    {
+        bool staysOpen = false;
+        if (k.tailBlend > 0.0f && ! g.closed && env > std::max (k.onsetLevel, k.tailPeakFactor * g.peakSinceOpen))
+        {
+            g.risingCount = env >= g.lastLevel - 1e-5f ? g.risingCount + 1 : 0;
+            staysOpen = g.risingCount < k.ringSamples;
+        }
+
+        if (! staysOpen)
+        {
+            if (! g.closed && g.closeRampRemaining <= 0)
+            {
+                g.closeRampLength = k.closeRampSamples;
+                g.closeRampRemaining = g.closeRampLength;
+                g.closeRampStart = std::max (1e-6f, g.gain);
+            }
+
+            const float target = s.floor + (g.gain - s.floor) * k.releaseCoef;
+            if (g.closeRampRemaining > 0)
+            {
+                const float progress = std::clamp (static_cast<float> (g.closeRampLength - g.closeRampRemaining + 1)
+                                                       / static_cast<float> (std::max (g.closeRampLength, 1)),
+                                                   0.0f, 1.0f);
+                --g.closeRampRemaining;
+                g.gain = g.closeRampRemaining > 0 ? g.closeRampStart + (target - g.closeRampStart) * raisedCosineCurve (progress)
+                                                  : target;
+            }
+            else
+            {
+                g.gain = target;
+            }
+            g.openRampRemaining = 0;
+            g.closed = true;
+        }
+    }
+
+    if (g.minOpenCountdown > 0)
+        --g.minOpenCountdown;
+    g.lastLevel = env;
+    GainRamp::advance (g.closed, g.gain, g.openRampRemaining, g.openRampLength, g.openRampStart);
+}
+
+//==============================================================================
+void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int i, float* const* channels) noexcept
+{
+    const int C = k.channels;
+    const int delayLength = lookaheadDelay.getNumSamples();
+    const int readA = wrapRingIndex (k.readA + i, delayLength);
+    const int readB = wrapRingIndex (k.readB + i, delayLength);
+    const int writePos = wrapRingIndex (lookaheadWritePos + i, delayLength);
+
+    // The current input enters the delay line before the taps are read, so that without
+    // lookahead the dry tap is the current sample.
+    float dry[2] = { 0.0f, 0.0f };
+    float tap[2] = { 0.0f, 0.0f };
+    for (int c = 0; c < C; ++c)
+    {
+        auto* delay = lookaheadDelay.getWritePointer (c);
+        delay[writePos] = s.m[c];
+        dry[c] = delay[readA];
+        tap[c] = k.mixPath ? delay[readB] : dry[c];
+    }
+
+    float out[2] = { dry[0], dry[1] };
+    const float mixW = mixingWeightSmoother.getNextValue();
+
+    if (k.runs)
+    {
+        const int M = k.mode;
+        const bool m = k.mixing;
+        const float env = s.env;
+
+        // 1. Event flags
+        const bool debleedActive = k.depthGain < 0.9999f;
+        const bool cross = ! aboveFlag && env > k.thrOpen;
+        aboveFlag = env > k.thrOpen;
+        if (debleedRetriggerLock > 0)
+            --debleedRetriggerLock;
+        if (shellLock > 0)
+            --shellLock;
+        const bool hitEvidence = s.onset && s.mainLevel + 1e-20f > k.onsetLevel
+                                 && (quickEnv > k.thrM2 || env > k.thrM6 || s.mainLevel > k.thrOpen);
+        const bool drumOk = M == basic || ((s.openOk || s.score >= (m ? 0.35f : 0.25f)) && s.learnOk);
+        const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && shellLock <= 0 && hitEvidence && drumOk);
+        const bool debleedEvent = s.openNow || (cross && drumOk)
+                                  || (s.wasOpen && debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
+                                      && (k.t25 <= 0.0f || 0.65f - 0.45f * k.t25 > cymbalEnv));
+
+        // 2. Shell
+        float boostDb = 0.0f;
+        if (k.shellOn && k.shellDb > 0.0f && k.t25 > 0.0f)
+        {
+            if (shellEvent)
+            {
+                const float w1 = M == basic ? 1.0f : std::clamp (s.score, 0.35f, 1.0f);
+                const float amount = std::clamp ((1.0f - std::clamp (cymbalEnv, 0.0f, 1.0f)) * s.lowTilt * s.attackWeight * s.highPenalty * w1, 0.0f, 1.0f);
+                if (amount > 0.01f)
+                {
+                    shellAmount = std::max (shellAmount, amount);
+                    shellDelay = k.tapOffset;
+                    shellLock = std::max (1, roundToSamples (sampleRate * 0.003));
+                }
+            }
+            if (shellAmount > 0.0f)
+            {
+                if (shellDelay > 0)
+                    --shellDelay;
+                if (shellDelay == 0)
+                {
+                    shellEnv = std::max (shellEnv, shellAmount);
+                    shellAmount = 0.0f;
+                }
+            }
+            boostDb = k.t25 * k.shellDb * shellEnv;
+            shellEnv *= featureCoef[0];
+        }
+        else
+        {
+            shellAmount = shellEnv = 0.0f;
+            shellDelay = shellLock = 0;
+        }
+
+        // 3. De-bleed trigger
+        if (! debleedActive)
+        {
+            debleedEnv = 1.0f;
+            hfGain = 1.0f;
+            debleedHold = debleedStep = debleedLength = debleedPostCount = 0;
+        }
+        else if (debleedEvent)
+        {
+            debleedHold = k.tapOffset + k.holdScaled;
+            debleedLength = k.releaseSamples;
+            debleedStep = debleedPostCount = 0;
+            hfGain = debleedEnv = k.partialGain;
+            debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
+        }
+
+        // 4. Keep factor
+        const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
+        const float relDb = levelDb - k.threshold;
+        const float bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
+        float keep = 0.0f;
+        bool strongHit = false;
+        if (drumOk && (s.trigger || s.openNow || ! gate.closed))
+        {
+            keep = bleedness * (1.0f - k.t25);
+            strongHit = relDb > 6.0f && gate.gain > 0.98f;
+        }
+        const float xKeep = 1.0f - keep;
+        const float attGain = std::clamp (-(xKeep * k.depthDb) > -100.0f ? std::pow (10.0f, -xKeep * k.depthDb / 20.0f) : 0.0f, 0.0f, 1.0f);
+        const float hfAmountNow = k.hfAmount * xKeep;
+
+        // 5. Band split of the gated signal
+        float lo[2] = { 0.0f, 0.0f }, hi[2] = { 0.0f, 0.0f }, tone[2] = { 0.0f, 0.0f };
+        for (int c = 0; c < C; ++c)
+        {
+            const auto cc = static_cast<size_t> (c);
+            const float y = gate.gain * tap[c];
+            if (k.mixPath)
+            {
+                lo[c] = firBank.lowPassFir[cc].processSample (y);
+                firDelayRing[cc][(size_t) firRingPos] = y;
+                hi[c] = firDelayRing[cc][(size_t) wrapRingIndex (firRingPos - FirLowPassBank::delaySamples, firRingSize)] - lo[c];
+            }
+            else
+            {
+                hi[c] = debleedSplit[cc].processSample (0, y);
+                lo[c] = y - hi[c];
+            }
+            tone[c] = modeToneLowPass[cc].processSample (0, hi[c]);
+        }
+
+        // 6. De-bleed envelope
+        const float partialNow = 1.0f + (attGain - 1.0f) * k.t25;
+        float value = 1.0f;
+        if (! debleedActive)
+        {
+            debleedStep = debleedLength = 0;
+        }
+        else if (debleedHold > 0)
+        {
+            --debleedHold;
+            value = partialNow;
+        }
+        else if (debleedStep < debleedLength)
+        {
+            const float t = std::clamp (static_cast<float> (debleedStep) / static_cast<float> (std::max (debleedLength - 1, 1)), 0.0f, 1.0f);
+            const float shape = smootherStepCurve (t);
+            ++debleedStep;
+            value = partialNow - (shape + (t - shape) * k.releaseShape) * (partialNow - attGain);
+        }
+        else
+        {
+            if (debleedPostCount > 0)
+                --debleedPostCount;
+            value = attGain;
+        }
+        debleedEnv = value;
+
+        // 7. High-frequency gate
+        float hfIn;
+        if (k.stereo)
+            hfIn = 0.5f * (std::abs (highPass2k[0].processSample (s.d[0])) + std::abs (highPass2k[1].processSample (s.d[1])));
+        else
+            hfIn = std::max (std::abs (highPass2k[0].processSample (s.d[0])), std::abs (highPass2k[1].processSample (s.d[0])));
+        follow (hfEnv, hfIn, k.c2ms, k.cHold);
+        if (debleedHold <= 0)
+        {
+            float target = 1.0f;
+            if (hfAmountNow > 1e-5f)
+            {
+                const float limit = decibelsToGain (k.threshold - (7.0f * hfAmountNow + 4.0f));
+                if (limit > hfEnv)
+                    target = std::max (decibelsToGain (-18.0f * hfAmountNow),
+                                       std::pow (std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f), 3.5f * hfAmountNow));
+            }
+            hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
+        }
+
+        // 8. Strong hits keep a floor
+        if (strongHit)
+        {
+            hfGain = std::max (hfGain, k.keepFloor);
+            debleedEnv = std::max (debleedEnv, k.keepFloor);
+        }
+
+        // 9. Cymbal duck
+        const float duck = (debleedHold > 0 && k.t25 <= 0.0f) ? 0.0f : std::clamp (k.hfAmount * cymbalEnv * 0.45f * k.cymbalBias, 0.0f, 1.0f);
+        const float cymGain = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
+
+        // 10. Body cut
+        const float bodyIn = k.stereo ? 0.5f * (std::abs (highPass1k[0].processSample (0, dry[0])) + std::abs (highPass1k[1].processSample (0, dry[1])))
+                                      : std::abs (highPass1k[0].processSample (0, dry[0]));
+        follow (bodyEnv, bodyIn, k.c1ms, k.cDebRel);
+        float bodyAtt = 1.0f;
+        if (k.t50 > 1e-5f)
+        {
+            const float bodyDb = std::max (20.0f * std::log10 (std::max (bodyEnv, 1e-9f)), -100.0f);
+            const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
+            bodyAtt = std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
+        }
+
+        // 11. Output composition
+        const float highGain = std::clamp (hfGain * debleedEnv * cymGain, 0.0f, 1.0f);
+        const float shellAdd = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * std::pow (10.0f, boostDb / 20.0f), 1.0f) - highGain) : 0.0f;
+        for (int c = 0; c < C; ++c)
+        {
+            out[c] = lo[c] + highGain * hi[c];
+            const float above350 = highPass350[(size_t) c].processSample (0, out[c]);
+            if (bodyAtt < 0.9999f)
+                out[c] += (bodyAtt - 1.0f) * above350;
+            out[c] += shellAdd * tone[c];
+        }
+
+        // 12. Mixing sections
+        if (m)
+        {
+            const auto rA = sections[0].processSample (tap[0], tap[1], dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            const auto rB = sections[1].processSample (tap[0], tap[1], dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            const float w = snarePlusSmoother.getNextValue();
+            DebleedSection::Output r = rA;
+            if (w >= 1.0f)
+                r = rB;
+            else if (w > 0.0f)
+                r = { rA.left + (rB.left - rA.left) * w, rA.right + (rB.right - rA.right) * w,
+                      rA.reductionDb + (rB.reductionDb - rA.reductionDb) * w };
+
+            const float rOut[2] = { r.left, r.right };
+            for (int c = 0; c < C; ++c)
+            {
+                if (mixW >= 1.0f)
+                    out[c] = rOut[c];
+                else if (mixW > 0.0f)
+                    out[c] += (rOut[c] - out[c]) * mixW;
+            }
+
+            if (i == k.n - 1)
+            {
+                newEngineHfDb.store (r.reductionDb, std::memory_order_relaxed);
+                newEngineLateCount.store (static_cast<std::uint64_t> (sections[w >= 0.5f ? 1 : 0].getOverlapCount()));
+            }
+            firRingPos = (firRingPos + 1) % firRingSize;
+        }
+    }
+
+    // 13. Final mix
+    const float bp = bypassSmoother.getNextValue();
+    const float o = k.outStart + k.outStep * static_cast<float> (i);
+    for (int c = 0; c < C; ++c)
+        channels[c][i] = o * (bp * out[c] + (1.0f - bp) * dry[c]);
+
+    // 14. Delay bookkeeping
+    if (i == k.n - 1)
+        lookaheadWritePos = wrapRingIndex (lookaheadWritePos + k.n, delayLength);
+}

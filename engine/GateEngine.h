@@ -1,0 +1,227 @@
+#pragma once
+
+#include "engine/CachedExp.h"
+#include "engine/DebleedSection.h"
+#include "engine/EngineTuning.h"
+#include "engine/FirLowPassBank.h"
+#include "engine/LearnController.h"
+#include "engine/LearnStatus.h"
+#include "engine/MixingDebleedExperiment.h"
+#include "engine/ModeSidechainEq.h"
+#include "engine/Periodicity.h"
+#include "engine/WaveformFifo.h"
+#include "engine/WaveformPoint.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+/** What the engine asks of its owner. All three are called on the audio thread and must be
+    lock-free and allocation-free. */
+class EngineHost
+{
+public:
+    virtual ~EngineHost() = default;
+
+    /** Asks for the lookahead to be reported to the host as latency. */
+    virtual void requestLatency (int samples) noexcept = 0;
+
+    /** The lookahead last requested (what the delay taps use). */
+    virtual int getRequestedLatency() const noexcept = 0;
+
+    /** Asks for a refresh of the open editors. */
+    virtual void requestUiRefresh() noexcept = 0;
+};
+
+/** The values the engine reads at the start of every sub-block: the 13 raw parameter values and
+    the two switches kept outside the parameter tree. */
+struct EngineParameters
+{
+    bool waveformFeed = false;
+    bool bypass = false;
+    float in = 0.0f;
+    float out = 0.0f;
+    float threshold = -24.0f;
+    float tail = 100.0f;
+    float reduction = -120.0f;
+    float debleed = 50.0f;
+    float hold = 50.0f;
+    float mode = 0.0f;
+    bool mixing = true;
+    bool debMix = false;
+    float scHpfFreq = 10.0f;
+    float scLpfFreq = 20000.0f;
+    float scTransientDesigner = 100.0f;
+};
+
+/** The gate and de-bleed engine. It follows the detector, scores how much the sound looks like
+    the chosen drum, opens and closes the gate (directly in LIVE, through a lookahead onset search
+    in MIXING), splits the gated signal at the Debleed cutoff and attenuates the bleed in the high
+    band, and finally crossfades to the delayed dry signal when bypassed.
+
+    prepare allocates; process runs on the audio thread and neither allocates, locks nor waits. */
+class GateEngine
+{
+public:
+    GateEngine (EngineHost& host, const EngineTuning& tuning, const MixingDebleedExperiment& experiment,
+                WaveformFifo& waveformFifo);
+
+    /** Builds every filter, smoother and buffer for the sample rate; blocks of up to
+        max (samplesPerBlock, 32768) samples may follow. Also a full reset. */
+    void prepare (double sampleRate, int samplesPerBlock, const EngineParameters& parameters);
+
+    /** One sub-block of at most getSubBlockSize() samples, processed in place. */
+    void process (juce::AudioBuffer<float>& buffer, const EngineParameters& parameters) noexcept;
+
+    int getSubBlockSize() const noexcept { return subBlockSize; }
+
+    /** The learn function: commands from the editor, the read-out for it. */
+    std::atomic<int>& getLearnCommand() noexcept { return learnCommand; }
+    const LearnStatus& getLearnStatus() const noexcept { return learnStatus; }
+    void publishLearnStatus() noexcept { learn.publishLearnStatus(); }
+
+    /** Read-outs of the mixing de-bleed sections for the editor. */
+    float getNewEngineHfDb() const noexcept { return newEngineHfDb.load (std::memory_order_relaxed); }
+    std::uint64_t getNewEngineLateCount() const noexcept { return newEngineLateCount.load(); }
+
+    /** The gate gain of the last processed sample (0..1). */
+    float getGateGain() const noexcept { return gate.gain; }
+
+    static constexpr int minimumSubBlockSize = 32768;
+    static constexpr double lookaheadSeconds = 0.012;
+    static constexpr int firRingSize = 512;
+
+    /** 10^(dB / 20), and 0 at or below -100 dB. */
+    static float decibelsToGain (float dB) noexcept;
+
+    /** Lookahead in samples for a sample rate: 12 ms (half away from zero) in MIXING, 0 in LIVE. */
+    static int lookaheadSamplesFor (double sampleRate, bool mixing) noexcept;
+
+private:
+    using Svf = juce::dsp::StateVariableTPTFilter<float>;
+    using Iir = juce::dsp::IIR::Filter<float>;
+    using IirCoefficients = juce::dsp::IIR::Coefficients<float>;
+    using Smoother = juce::SmoothedValue<float>;
+
+    /** The gate of channel 0; channel 1 always carries a copy, so one record serves both. */
+    struct GateChannel
+    {
+        int holdCountdown = 0;
+        bool closed = true;
+        float gain = 0.0f;
+        int openRampRemaining = 0;
+        int openRampLength = 0;
+        float openRampStart = 1.0f;
+        int minOpenCountdown = 0;
+        int closeRampRemaining = 0;
+        int closeRampLength = 0;
+        float closeRampStart = 1.0f;
+        float peakSinceOpen = 0.0f;
+        float lastLevel = 0.0f;
+        int risingCount = 0;
+    };
+
+    /** The per-call constants of one sub-block (read once, used per sample). */
+    struct BlockConstants;
+
+    /** The per-sample features of the detector that the de-bleed half and learn also use. */
+    struct SampleState;
+
+    void resetFollowers() noexcept;
+    void resetDebleedState() noexcept;
+    void fullReset (int mode) noexcept;
+    void setSvfCutoff (Svf& filter, float hz) noexcept;
+    float clampCutoff (float hz) const noexcept;
+    double samplesForMs (float ms) const noexcept;
+    void runSidechain (juce::AudioBuffer<float>& buffer, int numSamples, int channels, int mode, bool mixing) noexcept;
+    void detectAndGate (const BlockConstants& k, SampleState& s, int i) noexcept;
+    void debleedAndOutput (const BlockConstants& k, SampleState& s, int i, float* const* channels) noexcept;
+
+    EngineHost& host;
+    const EngineTuning& tuning;
+    const MixingDebleedExperiment& experiment;
+    WaveformFifo& fifo;
+
+    double sampleRate = 44100.0;
+    int subBlockSize = 0;
+
+    // Sidechain (detector) path
+    ModeSidechainEq modeEqChain;
+    std::array<Svf, 2> sidechainHighPass, sidechainLowPass;
+    std::array<float, 2> transientEnv {};
+    float lastSidechainHpfHz = -1.0f, lastSidechainLpfHz = -1.0f;
+    Smoother sidechainHpfSmoother, sidechainLpfSmoother, transientSmoother;
+    float transientCoef = 0.0f;
+    juce::AudioBuffer<float> scratchBuffer;
+
+    // Band and tilt filters (72 Hz and 220 Hz band-pass, 1400 Hz high-pass)
+    std::array<IirCoefficients::Ptr, 3> bandCoefficients;
+    std::array<Iir, 6> bandFilters;
+    std::array<Iir, 3> tiltFilters;
+
+    // De-bleed path filters
+    std::array<Svf, 2> debleedSplit, modeToneLowPass, highPass1k, highPass350;
+    float lastModeToneHz = 2400.0f;
+    float lastDebleedSplitHz = -1.0f;
+    IirCoefficients::Ptr highPass2kCoefficients;
+    std::array<Iir, 2> highPass2k;
+    FirLowPassBank firBank;
+    std::array<std::array<float, firRingSize>, 2> firDelayRing {};
+    int firRingPos = 0;
+
+    // Gate and detector followers
+    GateChannel gate;
+    float detectorEnv = 0.0f, quickEnv = 0.0f;
+    float envAttackCoef = 0.0f, envReleaseCoef = 0.0f, quickAttackCoef = 0.0f, quickReleaseCoef = 0.0f;
+    std::array<float, 9> featureCoef {};
+    float prevMainLevel = 0.0f, band1Peak = 0.0f, decayDepth = 0.0f, hiMidSmooth = 0.0f, cymbalEnv = 0.0f;
+    float scoreEnv = 0.0f;
+    PeriodicityRing periodicityRing;
+    float periodicity = 0.0f;
+    int periodicityMode = -1, periodicityCountdown = 0;
+
+    // De-bleed envelope, high-frequency gate, body and shell
+    float debleedEnv = 1.0f;
+    int debleedHold = 0, debleedStep = 0, debleedLength = 0, debleedPostCount = 0, debleedRetriggerLock = 0;
+    float hfEnv = 0.0f, hfGain = 1.0f, bodyEnv = 0.0f;
+    bool aboveFlag = false;
+    float shellAmount = 0.0f, shellEnv = 0.0f;
+    int shellDelay = 0, shellLock = 0;
+
+    // Mixing de-bleed sections and their smoothers
+    std::array<DebleedSection, 2> sections;
+    Smoother snarePlusSmoother, mixingWeightSmoother, mixingCutoffSmoother, bodyCutoffSmoother;
+    Smoother debleedCutoffSmoother, bypassSmoother;
+
+    // Lookahead delay line and the mixing onset schedule
+    juce::AudioBuffer<float> lookaheadDelay;
+    int lookaheadWritePos = 0;
+    int engineLookahead = 0;
+    int openCountdown = -1, confirmCountdown = 0;
+    bool pendingOnset = false;
+
+    // Gains reached at the end of the previous call
+    float lastInGain = 1.0f, lastOutGain = 1.0f, lastFloorGain = 0.0f;
+
+    // Keys of the resets
+    int scoreModeKey = -1;
+    bool scoreMixingKey = false;
+    bool lastMixingForReset = false, lastDebMixForReset = false;
+    int eqChainModeKey = 0;
+
+    // Cached one-pole coefficients
+    CachedExp releaseExp, c2msExp, cHoldExp, c1msExp, cDebRelExp;
+
+    // Display points and learn
+    std::vector<WaveformPoint> pendingPoints;
+    std::atomic<int> learnCommand { 0 };
+    LearnStatus learnStatus;
+    LearnController learn;
+
+    std::atomic<float> newEngineHfDb { 0.0f };
+    std::atomic<std::uint64_t> newEngineLateCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (GateEngine)
+};
