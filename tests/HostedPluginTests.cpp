@@ -160,13 +160,21 @@ TEST_F (HostedPluginTest, AudioPassesAndHostBypassStaysAligned)
     prepareAndWait (48000.0, 512, 576);
     ASSERT_EQ (plugin().getLatencySamples(), 576);
 
+    // Without reduction and de-bleed the gate passes everything, delayed by the lookahead.
+    setParameter ("Reduction", 1.0f);
+    setParameter ("Debleed", 0.0f);
+    const auto signalAt = [] (int t) { return 0.5f * std::sin (0.05f * static_cast<float> (t)); };
     juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 150; ++block)
+    {
+        for (int i = 0; i < 512; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, i, signalAt (block * 512 + i));
+        plugin().processBlock (buffer, midi);
+    }
+    const int lastBlockStart = 149 * 512;
     for (int i = 0; i < 512; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            buffer.setSample (ch, i, 0.5f * std::sin (0.05f * static_cast<float> (i)));
-    const juce::AudioBuffer<float> input (buffer);
-    plugin().processBlock (buffer, midi);
-    EXPECT_GT (buffer.getRMSLevel (0, 0, 512), 0.1f) << "audio passes through";
+        ASSERT_NEAR (buffer.getSample (0, i), signalAt (lastBlockStart + i - 576), 1.0e-4f) << i;
 
     // The host's bypass delays by exactly the reported latency.
     plugin().getBypassParameter()->setValueNotifyingHost (1.0f);
