@@ -1,6 +1,7 @@
 // The gate on real drum tracks: a close-miked drum with bleed from the rest of the kit.
 
 #include "support/GateQuality.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,30 @@ INSTANTIATE_TEST_SUITE_P (Tracks, GateOnDrumsTest,
                           testing::Values (DrumCase { Target::Kick, true, -18.0f }, DrumCase { Target::Kick, false, -18.0f },
                                            DrumCase { Target::Snare, true, -18.0f }, DrumCase { Target::Snare, false, -12.0f },
                                            DrumCase { Target::Tom, true, -12.0f }));
+} // namespace
+
+namespace
+{
+TEST (LearnOnDrumsTest, LearningKickHitsBuildsAProfile)
+{
+    ASSERT_TRUE (DrumTracks::isKitInstalled()) << "install the package " << DrumTracks::kitPackage;
+    const auto track = DrumTracks::makeTrack ({ Target::Kick, 48000.0, 1, 5, -70.0f });
+
+    TestUtils::ProcessorHarness h;
+    h.processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
+    h.set ("Mode", 1.0f);
+    h.set ("Mixing", 0.0f);
+    h.set ("Threshold", -18.0f);
+    h.prepare (48000.0, 512);
+    h.processor.startLearning();
+
+    h.run (track.audio, 512);
+
+    const auto& status = h.processor.getLearnStatus();
+    EXPECT_FALSE (status.learning.load()) << "learning ends after 10 hits or 10 seconds";
+    EXPECT_TRUE (status.hasProfile.load());
+    EXPECT_EQ (status.profileMode.load(), 1);
+    EXPECT_GE (status.hitCount.load(), 8) << "of " << track.hits.size() << " kick hits";
+    EXPECT_GT (status.confidencePct.load(), 70.0f);
+}
 } // namespace

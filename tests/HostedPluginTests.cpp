@@ -1,6 +1,7 @@
 // These tests load the built TORB.vst3 through JUCE's VST3 hosting and check what a DAW sees.
 
 #include "support/AudioTestUtils.h"
+#include "support/GateQuality.h"
 #include "support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -188,4 +189,35 @@ TEST_F (HostedPluginTest, AudioPassesAndHostBypassStaysAligned)
     EXPECT_EQ (TestUtils::firstAbove (second, 1), 100 + 576 - 512);
     plugin().releaseResources();
 }
+TEST_F (HostedPluginTest, GatesADrumTrack)
+{
+    ASSERT_TRUE (DrumTracks::isKitInstalled()) << "install the package " << DrumTracks::kitPackage;
+    const auto track = DrumTracks::makeTrack ({ DrumTracks::Target::Kick, 48000.0, 2, 11, -70.0f });
+
+    setParameter ("Mode", 1.0f / 3.0f);              // Kick
+    setParameter ("Threshold", (-18.0f + 60.0f) / 60.0f);
+    prepareAndWait (48000.0, 512, 576);
+    ASSERT_EQ (plugin().getLatencySamples(), 576);
+
+    GateQuality::Result result;
+    result.latency = plugin().getLatencySamples();
+    result.output.makeCopyOf (track.audio);
+    for (int start = 0; start < result.output.getNumSamples(); start += 512)
+    {
+        const int length = std::min (512, result.output.getNumSamples() - start);
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, result.output, ch, start, length);
+        plugin().processBlock (block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            result.output.copyFrom (ch, start, block, ch, 0, length);
+    }
+
+    const auto report = GateQuality::measure (track, result);
+    EXPECT_GT (report.hitPassShare, 0.9f) << "the kick's hits pass";
+    EXPECT_LT (report.bleedAttenuationDb, -20.0f) << "the bleed between them is gated";
+    plugin().releaseResources();
+}
 } // namespace
+
