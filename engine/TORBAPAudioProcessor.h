@@ -61,6 +61,20 @@ public:
     bool hasSlotBaseline (int slot) const noexcept { return slotHasBaseline[clampSlot (slot)].load(); }
     float getSlotBaselineValue (int slot, int index) const noexcept;
 
+    //==============================================================================
+    // Snapshots of the parameter tree (state/StateSnapshot.cpp). Each takes stateLock.
+
+    /** Decodes a snapshot into a sanitised tree; true only for a parameter tree. */
+    bool decodeStateSnapshot (const juce::MemoryBlock& snapshot, juce::ValueTree& out) const;
+    bool isValidStateSnapshot (const juce::MemoryBlock& snapshot) const;
+
+    /** Writes the live parameter tree, sanitised, into out as binary XML. */
+    void captureStateSnapshot (juce::MemoryBlock& out);
+
+    /** Makes a snapshot the live parameter tree, keeping the live Bypass. Unreadable data is
+        ignored; the caller hands in only captured or validated snapshots. */
+    void applyStateSnapshot (const juce::MemoryBlock& snapshot);
+
     /** Editor bookkeeping: the waveform feed runs while at least one editor is open. */
     void editorOpened() noexcept;
     void editorClosed() noexcept;
@@ -92,6 +106,9 @@ private:
     {
         return parameter != nullptr ? parameter->load (std::memory_order_relaxed) : fallback;
     }
+
+    /** Replaces the live tree by tree (a private copy), carrying the live Bypass over. */
+    void replaceLiveTreeKeepingBypass (juce::ValueTree tree);
 
     bool isMixingOn() const noexcept { return readRaw (mixingParam, 0.0f) > 0.5f; }
 
