@@ -103,6 +103,13 @@ void TORBAPAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 {
     const juce::ScopedLock lock (stateLock);
 
+    // A fresh instance that no host restored starts with both slots holding the live values.
+    if (! slotsInitialised)
+    {
+        captureStateSnapshot (isStateA.load() ? stateSlotB : stateSlotA);
+        slotsInitialised = true;
+    }
+
     subBlockSize = std::max (samplesPerBlock, minimumSubBlockSize);
 
     const int lookahead = lookaheadSamplesFor (sampleRate, isMixingOn());
@@ -235,7 +242,7 @@ void TORBAPAudioProcessor::handleAsyncUpdate()
     if (dirtyRecomputeRequested.exchange (false))
     {
         const juce::ScopedLock lock (stateLock);
-        // The active slot's dirty flags are recomputed here once the state slots exist.
+        recomputeDirtyBits (getActiveSlot());
     }
 
     const bool latencyChanged = latencyChangePending.exchange (false, std::memory_order_acq_rel);
@@ -250,8 +257,6 @@ void TORBAPAudioProcessor::handleAsyncUpdate()
     if (refresh)
         sendChangeMessage();
 }
-
-void TORBAPAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 //==============================================================================
 juce::String TORBAPAudioProcessor::getSlotPresetPath (int slot) const

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 /** The plug-in's processor: one per plug-in instance. It owns the parameter tree, the bypass
     delay line, the state slots and the engine; besides the parameters, its accessors are the
@@ -60,6 +61,67 @@ public:
     bool isSlotDirty (int slot) const noexcept { return slotDirty[clampSlot (slot)].load(); }
     bool hasSlotBaseline (int slot) const noexcept { return slotHasBaseline[clampSlot (slot)].load(); }
     float getSlotBaselineValue (int slot, int index) const noexcept;
+
+    //==============================================================================
+    // Slot baselines and dirty tracking (state/StateSlots.cpp).
+
+    /** The index of the active slot: 0 while slot A is active, else 1. */
+    int getActiveSlot() const noexcept { return isStateA.load() ? 0 : 1; }
+
+    /** Bit i is set while tracked parameter i differs from the slot's baseline. */
+    int getSlotDirtyBits (int slot) const noexcept { return slotDirtyBits[(size_t) clampSlot (slot)].load(); }
+
+    /** Message thread, under stateLock: compares all tracked parameters with the baseline. */
+    void recomputeDirtyBits (int slot);
+
+    /** Makes the live tracked values the slot's baseline; the slot becomes clean. Opens the
+        200 ms window in which the listener leaves the dirty bits to the next recomputation. */
+    void captureSlotBaseline (int slot);
+    void ensureSlotBaseline (int slot);
+
+    void extendGestureWindow() noexcept;
+    bool isInGestureWindow() const noexcept;
+
+    /** The normalised value of tracked parameter index as stored in tree. */
+    bool readTrackedValue (const juce::ValueTree& tree, int index, float& out) const;
+
+    /** Sets the slot's dirty flag from a tree (a stored snapshot) against its baseline. */
+    void recomputeDirtyFromTree (int slot, const juce::ValueTree& tree);
+
+    /** Whether two normalised values of a parameter count as equal: compared as real values
+        rounded to the precision the user sees (whole units, or 0.01 dB for In, Out and
+        Threshold). */
+    static bool parameterValuesEqual (const juce::AudioProcessorValueTreeState& state,
+                                      const juce::String& id, float a, float b);
+    static double roundForComparison (const juce::String& id, double realValue);
+
+    static constexpr juce::uint32 gestureWindowMs = 200;
+
+    //==============================================================================
+    // A/B slot operations (state/SlotOperations.cpp). Each takes stateLock. An operation on
+    // the active slot changes the live parameters (never Bypass), one on the stored slot only
+    // its snapshot.
+
+    void selectStateA();
+    void selectStateB();
+
+    /** Sets a slot's preset path (empty: "Factory/Default"), dirty flag and baseline (values
+        clamped to 0..1, missing ones 0). A slot without baseline is clean. */
+    void setSlotInfo (int slot, const juce::String& presetPath, bool dirty, bool hasBaseline,
+                      const std::vector<float>& baseline);
+
+    /** Stores a snapshot (sanitised) into a slot; false, slot untouched, unless it is a
+        readable parameter tree. */
+    bool storeSlotSnapshot (int slot, const juce::MemoryBlock& snapshot);
+
+    /** A slot's snapshot: the live state for the active slot. True when it is valid. */
+    bool getSlotSnapshot (int slot, juce::MemoryBlock& out);
+
+    /** Every parameter but Bypass to its default; path "Factory/Default", clean. */
+    bool resetSlotToDefault (int slot);
+
+    /** Copies values, path, dirty flag and baseline of one slot onto the other. */
+    bool copySlot (int from, int to);
 
     //==============================================================================
     // Snapshots of the parameter tree (state/StateSnapshot.cpp). Each takes stateLock.
