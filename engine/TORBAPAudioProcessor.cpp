@@ -83,9 +83,6 @@ void TORBAPAudioProcessor::setCurrentProgram (int) {}
 const juce::String TORBAPAudioProcessor::getProgramName (int) { return "Default"; }
 void TORBAPAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void TORBAPAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TORBAPAudioProcessor::setStateInformation (const void*, int) {}
-
 bool TORBAPAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto& output = layouts.getMainOutputChannelSet();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MessageThreadPoller.h"
+#include "engine/MixingDebleedExperiment.h"
 #include "engine/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -61,6 +62,19 @@ public:
     bool isSlotDirty (int slot) const noexcept { return slotDirty[clampSlot (slot)].load(); }
     bool hasSlotBaseline (int slot) const noexcept { return slotHasBaseline[clampSlot (slot)].load(); }
     float getSlotBaselineValue (int slot, int index) const noexcept;
+
+    //==============================================================================
+    // Host state (state/HostState.cpp): getStateInformation and setStateInformation above.
+
+    /** A slot's 13 baseline values as the host state writes them. */
+    juce::String joinSlotBaseline (int slot) const;
+
+    /** The mixing de-bleed settings, saved with the host state. */
+    MixingDebleedExperiment& getMixingExperiment() noexcept { return mixingExperiment; }
+
+    /** Bit 0: keyboard shortcuts enabled; bit 1: the value is fixed by the preference file. */
+    int getUiShortcutsPreference() const noexcept { return uiShortcutsPreference.load(); }
+    void setUiShortcutsPreference (int word) noexcept { uiShortcutsPreference.store (word); }
 
     //==============================================================================
     // Slot baselines and dirty tracking (state/StateSlots.cpp).
@@ -229,6 +243,8 @@ private:
     std::atomic<bool> debMixEnabled { false };
     std::atomic<bool> waveformFeedEnabled { false };
     std::atomic<int> openEditorCount { 0 };
+
+    MixingDebleedExperiment mixingExperiment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TORBAPAudioProcessor)
 };
