@@ -3,6 +3,7 @@
 #include "engine/BypassDelay.h"
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
+#include "state/PresetManager.h"
 
 #include <cmath>
 
@@ -14,6 +15,14 @@ TORBAPAudioProcessor::TORBAPAudioProcessor()
       refreshPoller ([this] { handleAsyncUpdate(); })
 {
     namespace Id = ParameterIds;
+
+    // The preset folders and the factory presets; a new instance starts on the default preset,
+    // loaded before the parameter listeners exist so that it never marks a slot dirty.
+    presetManager = std::make_unique<PresetManager> (apvts, "TORB");
+    if (const auto defaultPreset = presetManager->resolvePresetFile ("Factory/Default"); defaultPreset.existsAsFile())
+        presetManager->loadPresetFile (defaultPreset);
+    for (auto& path : slotPresetPath)
+        path = "Factory/Default";
 
     const auto raw = [this] (const char* id) { return apvts.getRawParameterValue (id); };
     inParam = raw (Id::in);
@@ -61,6 +70,8 @@ TORBAPAudioProcessor::~TORBAPAudioProcessor()
     for (const auto& id : trackedParameterIds)
         if (id.isNotEmpty())
             apvts.removeParameterListener (id, this);
+
+    presetManager.reset();
 }
 
 //==============================================================================

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
+
+class PresetManager;
 #include <vector>
 
 /** The plug-in's processor: one per plug-in instance. It owns the parameter tree, the bypass
@@ -55,6 +58,9 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return apvts; }
+
+    /** The preset folders and files; never null after construction. */
+    PresetManager* getPresetManager() const noexcept { return presetManager.get(); }
 
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& path);
@@ -196,6 +202,7 @@ private:
     int bypassDelayWritePos = 0;
 
     juce::AudioProcessorValueTreeState apvts;
+    std::unique_ptr<PresetManager> presetManager;
 
     std::array<std::atomic<int>, numSlots> slotDirtyBits {};
     std::atomic<bool> dirtyRecomputeRequested { false };
