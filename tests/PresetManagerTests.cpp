@@ -144,10 +144,11 @@ TEST_F (PresetManagerTest, FillsMissingParametersWithDefaultsAndKeepsBypass)
 TEST_F (PresetManagerTest, ClampsValuesAndNeverBypasses)
 {
     const auto file = writeUnderRoot ("User/Hot.vyx", presetText (param ("Threshold", "-80") + param ("Bypass", "1.0")
-                                                                  + param ("Mode", "7")));
+                                                                  + param ("Mode", "7") + param ("ScHpfFreq", "101.4")));
     ASSERT_TRUE (presets.loadPresetFile (file));
     EXPECT_EQ (value ("Threshold"), -60.0f);
     EXPECT_EQ (value ("Mode"), 3.0f);
+    EXPECT_EQ (value ("ScHpfFreq"), 101.0f); // snapped to the whole hertz
     EXPECT_EQ (value ("Bypass"), 0.0f);
 }
 
@@ -193,8 +194,13 @@ INSTANTIATE_TEST_SUITE_P (
         RejectedCase { "document type", "<!DOCTYPE x [<!ENTITY a \"1\">]><TORBParams><PARAM id=\"Tail\" value=\"&a;\"/></TORBParams>" },
         RejectedCase { "empty", "" }));
 
-TEST_F (PresetManagerTest, RefusesMissingAndEmptyFiles)
+TEST_F (PresetManagerTest, RefusesMissingOversizedAndFolderFiles)
 {
+    juce::String padded = presetText (param ("Tail", "300.0"), "  <!-- " + juce::String::repeatedString ("x", 1 << 20) + " -->\n");
+    const auto huge = writeUnderRoot ("User/Huge.vyx", padded);
+    EXPECT_FALSE (presets.loadPresetFile (huge));
+    EXPECT_NEAR (value ("Tail"), 100.0f, 1.0e-3f);
+
     EXPECT_FALSE (presets.loadPresetFile ({}));
     EXPECT_FALSE (presets.loadPresetFile (presets.resolvePresetFile ("User/Missing")));
     EXPECT_FALSE (presets.loadPresetFile (presets.getUserFolder()));
