@@ -7,8 +7,6 @@
 #include "state/StateTree.h"
 #include "state/StateXmlReader.h"
 
-#include <memory>
-
 namespace
 {
 /** The file at a relative path inside folder. The path is appended as it is: unlike
