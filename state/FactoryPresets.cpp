@@ -55,6 +55,11 @@ bool writeThroughTemporary (const juce::File& target, const void* data, size_t s
         if (out->getStatus().failed())
             return false;
     }
+
+    // A short write leaves the stream's status alone: the file must hold every byte before it
+    // may replace the target.
+    if (temporary.getFile().getSize() != static_cast<juce::int64> (size))
+        return false;
     return temporary.overwriteTargetFileWithTemporary();
 }
 

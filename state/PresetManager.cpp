@@ -176,6 +176,7 @@ PresetFileResult PresetManager::writePresetFile (const juce::File& target)
         return PresetFileResult::notSerialised();
 
     juce::TemporaryFile temporary (target);
+    juce::int64 bytesWritten = 0;
     {
         juce::FileOutputStream out (temporary.getFile(), 32768);
         if (! out.openedOk())
@@ -183,9 +184,15 @@ PresetFileResult PresetManager::writePresetFile (const juce::File& target)
 
         xml->writeTo (out);
         out.flush();
+        bytesWritten = out.getPosition();
         if (out.getStatus().failed())
             return PresetFileResult::temporaryNotWritten();
     }
+
+    // A short write (a full disk, a size limit) leaves the stream's status alone: the file
+    // must hold every byte before it may replace the target.
+    if (temporary.getFile().getSize() != bytesWritten)
+        return PresetFileResult::temporaryNotWritten();
 
     if (! temporary.overwriteTargetFileWithTemporary())
         return PresetFileResult::targetNotReplaced();

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+
 using namespace StateTestSupport;
 
 namespace
@@ -251,6 +256,31 @@ TEST_F (PresetInstallationTest, WriteTextFileCreatesFoldersAndRefusesNothing)
     EXPECT_FALSE (writeTextFileCreatingFolders (file, "", 0));
     EXPECT_FALSE (writeTextFileCreatingFolders (file, nullptr, 5));
     EXPECT_EQ (file.loadFileAsString(), "hello");
+}
+
+/** Overwrites a file under a file-size limit and exits with 0 only when the write failed and
+    the old file kept its content. Runs in the child process of a death test. */
+[[noreturn]] void overwriteUnderSizeLimit (const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("old");
+
+    std::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ::getrlimit (RLIMIT_FSIZE, &previous);
+    const rlimit limited { 100, previous.rlim_max };
+    ::setrlimit (RLIMIT_FSIZE, &limited);
+    const std::string text (1000, 'x');
+    const bool written = writeTextFileCreatingFolders (file, text.data(), text.size());
+    ::setrlimit (RLIMIT_FSIZE, &previous);
+
+    std::_Exit (! written && file.loadFileAsString() == "old" ? 0 : 1);
+}
+
+TEST_F (PresetInstallationTest, AShortWriteFailsAndKeepsTheOldFile)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (overwriteUnderSizeLimit (root.getChildFile ("marker.txt")), testing::ExitedWithCode (0), "");
 }
 
 //==============================================================================

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace StateTestSupport;
@@ -353,6 +355,38 @@ TEST_F (PresetManagerTest, AFolderWhereThePresetBelongsGivesCodeSix)
 
     // No temporary file is left behind.
     EXPECT_EQ (presets.getUserFolder().findChildFiles (juce::File::findFiles, false).size(), 0);
+}
+
+/** Writes a preset over an existing file with a resource limit in force and exits with the
+    result code, or with 100 when the old file was touched. Runs in the child process of a death
+    test, so the limit never reaches the test runner. */
+[[noreturn]] void writeUnderLimit (PresetManager& presets, int resource, rlim_t limit)
+{
+    const auto target = presets.getUserFolder().getChildFile ("Limited.vyx");
+    target.replaceWithText ("old");
+
+    std::signal (SIGXFSZ, SIG_IGN); // an oversized write then fails instead of ending the process
+    rlimit previous {};
+    ::getrlimit (resource, &previous);
+    const rlimit limited { limit, previous.rlim_max };
+    ::setrlimit (resource, &limited);
+    const auto code = presets.writePresetFile (target).code;
+    ::setrlimit (resource, &previous);
+    const bool untouched = target.loadFileAsString() == "old"
+                           && presets.getUserFolder().findChildFiles (juce::File::findFiles, false).size() == 1;
+    std::_Exit (untouched ? code : 100);
+}
+
+TEST_F (PresetManagerTest, ATemporaryFileThatCannotBeOpenedGivesCodeFour)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (writeUnderLimit (presets, RLIMIT_NOFILE, 0), testing::ExitedWithCode (4), "");
+}
+
+TEST_F (PresetManagerTest, AShortWriteGivesCodeFiveAndLeavesTheTargetAlone)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (writeUnderLimit (presets, RLIMIT_FSIZE, 100), testing::ExitedWithCode (5), "");
 }
 
 TEST_F (PresetManagerTest, AReadOnlyFileGivesCodeThreeAndKeepsItsContent)
