@@ -3,7 +3,6 @@
 #include "state/EmbeddedResources.h"
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 std::vector<ShippedPreset> makeShippedPresetList()
@@ -45,14 +44,14 @@ bool writeThroughTemporary (const juce::File& target, const void* data, size_t s
 {
     juce::TemporaryFile temporary (target, temporaryOptions);
     {
-        auto out = std::make_unique<juce::FileOutputStream> (temporary.getFile(), bufferSize);
-        if (! out->openedOk())
+        juce::FileOutputStream out (temporary.getFile(), bufferSize);
+        if (! out.openedOk())
             return false;
 
-        if (! out->write (data, size))
+        if (! out.write (data, size))
             return false;
-        out->flush();
-        if (out->getStatus().failed())
+        out.flush();
+        if (out.getStatus().failed())
             return false;
     }
 
