@@ -4,6 +4,7 @@
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
 #include "engine/SubBlocks.h"
+#include "state/PresetManager.h"
 
 #include <cmath>
 
@@ -15,6 +16,14 @@ TORBAPAudioProcessor::TORBAPAudioProcessor()
       refreshPoller ([this] { handleAsyncUpdate(); })
 {
     namespace Id = ParameterIds;
+
+    // The preset folders and the factory presets; a new instance starts on the default preset,
+    // loaded before the parameter listeners exist so that it never marks a slot dirty.
+    presetManager = std::make_unique<PresetManager> (apvts, "TORB");
+    if (const auto defaultPreset = presetManager->resolvePresetFile ("Factory/Default"); defaultPreset.existsAsFile())
+        presetManager->loadPresetFile (defaultPreset);
+    for (auto& path : slotPresetPath)
+        path = "Factory/Default";
 
     std::array<std::atomic<float>**, Id::rawOrder.size()> rawPointers {
         &inParam, &outParam, &thresholdParam, &tailParam, &reductionParam, &debleedParam, &holdParam,
@@ -61,6 +70,8 @@ TORBAPAudioProcessor::~TORBAPAudioProcessor()
     for (const auto& id : trackedParameterIds)
         if (id.isNotEmpty())
             apvts.removeParameterListener (id, this);
+
+    presetManager.reset();
 }
 
 //==============================================================================
@@ -82,9 +93,6 @@ int TORBAPAudioProcessor::getCurrentProgram() { return 0; }
 void TORBAPAudioProcessor::setCurrentProgram (int) {}
 const juce::String TORBAPAudioProcessor::getProgramName (int) { return "Default"; }
 void TORBAPAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-void TORBAPAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TORBAPAudioProcessor::setStateInformation (const void*, int) {}
 
 bool TORBAPAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -118,6 +126,13 @@ EngineParameters TORBAPAudioProcessor::readEngineParameters() const noexcept
 void TORBAPAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const juce::ScopedLock lock (stateLock);
+
+    // A fresh instance that no host restored starts with both slots holding the live values.
+    if (! slotsInitialised)
+    {
+        captureStateSnapshot (isStateA.load() ? stateSlotB : stateSlotA);
+        slotsInitialised = true;
+    }
 
     engine.prepare (sampleRate, samplesPerBlock, readEngineParameters());
 
@@ -220,7 +235,7 @@ void TORBAPAudioProcessor::handleAsyncUpdate()
     if (dirtyRecomputeRequested.exchange (false))
     {
         const juce::ScopedLock lock (stateLock);
-        // The active slot's dirty flags are recomputed here once the state slots exist.
+        recomputeDirtyBits (getActiveSlot());
     }
 
     const bool latencyChanged = latencyChangePending.exchange (false, std::memory_order_acq_rel);
@@ -235,8 +250,6 @@ void TORBAPAudioProcessor::handleAsyncUpdate()
     if (refresh)
         sendChangeMessage();
 }
-
-void TORBAPAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 //==============================================================================
 juce::String TORBAPAudioProcessor::getSlotPresetPath (int slot) const

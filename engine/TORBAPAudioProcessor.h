@@ -11,6 +11,10 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
+
+class PresetManager;
+#include <vector>
 
 /** The plug-in's processor: one per plug-in instance. It owns the parameter tree, the bypass
     delay line, the state slots and the engine; besides the parameters, its accessors are the
@@ -59,12 +63,100 @@ public:
     //==============================================================================
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
 
+    /** The preset folders and files; never null after construction. */
+    PresetManager* getPresetManager() const noexcept { return presetManager.get(); }
+
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& path);
     bool isStateAActive() const noexcept { return isStateA.load(); }
     bool isSlotDirty (int slot) const noexcept { return slotDirty[clampSlot (slot)].load(); }
     bool hasSlotBaseline (int slot) const noexcept { return slotHasBaseline[clampSlot (slot)].load(); }
     float getSlotBaselineValue (int slot, int index) const noexcept;
+
+    //==============================================================================
+    // Host state (state/HostState.cpp): getStateInformation and setStateInformation above.
+
+    /** A slot's 13 baseline values as the host state writes them. */
+    juce::String joinSlotBaseline (int slot) const;
+
+    /** Bit 0: keyboard shortcuts enabled; bit 1: the value is fixed by the preference file. */
+    int getUiShortcutsPreference() const noexcept { return uiShortcutsPreference.load(); }
+    void setUiShortcutsPreference (int word) noexcept { uiShortcutsPreference.store (word); }
+
+    //==============================================================================
+    // Slot baselines and dirty tracking (state/StateSlots.cpp).
+
+    /** The index of the active slot: 0 while slot A is active, else 1. */
+    int getActiveSlot() const noexcept { return isStateA.load() ? 0 : 1; }
+
+    /** Bit i is set while tracked parameter i differs from the slot's baseline. */
+    int getSlotDirtyBits (int slot) const noexcept { return slotDirtyBits[(size_t) clampSlot (slot)].load(); }
+
+    /** Message thread, under stateLock: compares all tracked parameters with the baseline. */
+    void recomputeDirtyBits (int slot);
+
+    /** Makes the live tracked values the slot's baseline; the slot becomes clean. Opens the
+        200 ms window in which the listener leaves the dirty bits to the next recomputation. */
+    void captureSlotBaseline (int slot);
+    void ensureSlotBaseline (int slot);
+
+    void extendGestureWindow() noexcept;
+    bool isInGestureWindow() const noexcept;
+
+    /** The normalised value of tracked parameter index as stored in tree. */
+    bool readTrackedValue (const juce::ValueTree& tree, int index, float& out) const;
+
+    /** Sets the slot's dirty flag from a tree (a stored snapshot) against its baseline. */
+    void recomputeDirtyFromTree (int slot, const juce::ValueTree& tree);
+
+    /** Whether two normalised values of a parameter count as equal: compared as real values
+        rounded to the precision the user sees (whole units, or 0.01 dB for In, Out and
+        Threshold). */
+    static bool parameterValuesEqual (const juce::AudioProcessorValueTreeState& state,
+                                      const juce::String& id, float a, float b);
+    static double roundForComparison (const juce::String& id, double realValue);
+
+    static constexpr juce::uint32 gestureWindowMs = 200;
+
+    //==============================================================================
+    // A/B slot operations (state/SlotOperations.cpp). Each takes stateLock. An operation on
+    // the active slot changes the live parameters (never Bypass), one on the stored slot only
+    // its snapshot.
+
+    void selectStateA();
+    void selectStateB();
+
+    /** Sets a slot's preset path (empty: "Factory/Default"), dirty flag and baseline (values
+        clamped to 0..1, missing ones 0). A slot without baseline is clean. */
+    void setSlotInfo (int slot, const juce::String& presetPath, bool dirty, bool hasBaseline,
+                      const std::vector<float>& baseline);
+
+    /** Stores a snapshot (sanitised) into a slot; false, slot untouched, unless it is a
+        readable parameter tree. */
+    bool storeSlotSnapshot (int slot, const juce::MemoryBlock& snapshot);
+
+    /** A slot's snapshot: the live state for the active slot. True when it is valid. */
+    bool getSlotSnapshot (int slot, juce::MemoryBlock& out);
+
+    /** Every parameter but Bypass to its default; path "Factory/Default", clean. */
+    bool resetSlotToDefault (int slot);
+
+    /** Copies values, path, dirty flag and baseline of one slot onto the other. */
+    bool copySlot (int from, int to);
+
+    //==============================================================================
+    // Snapshots of the parameter tree (state/StateSnapshot.cpp). Each takes stateLock.
+
+    /** Decodes a snapshot into a sanitised tree; true only for a parameter tree. */
+    bool decodeStateSnapshot (const juce::MemoryBlock& snapshot, juce::ValueTree& out) const;
+    bool isValidStateSnapshot (const juce::MemoryBlock& snapshot) const;
+
+    /** Writes the live parameter tree, sanitised, into out as binary XML. */
+    void captureStateSnapshot (juce::MemoryBlock& out);
+
+    /** Makes a snapshot the live parameter tree, keeping the live Bypass. Unreadable data is
+        ignored; the caller hands in only captured or validated snapshots. */
+    void applyStateSnapshot (const juce::MemoryBlock& snapshot);
 
     /** Editor bookkeeping: the waveform feed runs while at least one editor is open. */
     void editorOpened() noexcept;
@@ -142,6 +234,11 @@ private:
     /** The values the engine reads at the start of every sub-block. */
     EngineParameters readEngineParameters() const noexcept;
 
+    /** Replaces the live tree by tree (a private copy), carrying the live Bypass over. */
+    void replaceLiveTreeKeepingBypass (juce::ValueTree tree);
+
+    bool isMixingOn() const noexcept { return readRaw (mixingParam, 0.0f) > 0.5f; }
+
     int getRequestedLatency() const noexcept override { return requestedLatency.load (std::memory_order_relaxed); }
 
     /** One engine call on at most getSubBlockSize() samples, in place. */
@@ -153,6 +250,7 @@ private:
 
     juce::AudioProcessorValueTreeState apvts;
     WaveformFifo waveformFifo;
+    std::unique_ptr<PresetManager> presetManager;
 
     std::array<std::atomic<int>, numSlots> slotDirtyBits {};
     std::atomic<bool> dirtyRecomputeRequested { false };
