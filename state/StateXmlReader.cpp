@@ -174,7 +174,7 @@ private:
         if (! readName())
             return false;
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             const size_t before = pos;
             skipWhiteSpace();
@@ -193,7 +193,7 @@ private:
             }
 
             // An attribute must be separated from what precedes it by white space.
-            if (pos == before || ! readName())
+            if (attributes == maximumAttributes || pos == before || ! readName())
                 return false;
             skipWhiteSpace();
             if (! isAt ('='))

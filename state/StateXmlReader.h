@@ -14,13 +14,18 @@
     itself writes: an optional XML declaration, elements with quoted attributes, text, comments,
     the five named entities and numeric character references, at most `maximumDepth` levels of
     nesting, valid UTF-8, and nothing else (no document type definition, no CDATA section, no
-    processing instruction besides the declaration). Text of that shape parses the same way in
+    processing instruction besides the declaration), at most `maximumAttributes` attributes on
+    an element. Text of that shape parses the same way in
     the framework's parser; anything else is refused before it gets there.
 */
 namespace StateXmlReader
 {
 /** Elements nested deeper than this are refused. The product's own documents nest 2 deep. */
 inline constexpr int maximumDepth = 32;
+
+/** Elements with more attributes than this are refused: the framework's value trees store
+    attributes in a list that each new one is searched against. The product writes at most 17. */
+inline constexpr int maximumAttributes = 256;
 
 /** True when the numBytes bytes at utf8 (stopping early at a zero byte) have the plain shape
     described above. */

@@ -428,6 +428,29 @@ TEST_F (HostStateTest, UnreadableBytesChangeNothing)
     EXPECT_TRUE (save (original) == before);
 }
 
+TEST_F (HostStateTest, AHugeSlotIsReadAndCompleted)
+{
+    // 100000 repetitions of one parameter: valid (same value each time), reduced to one.
+    std::string text ("<TORBParams>");
+    for (int i = 0; i < 100000; ++i)
+        text += "<PARAM id=\"Tail\" value=\"321.0\"/>";
+    text += "</TORBParams>";
+    const auto block = binaryFromXmlText (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+
+    auto doc = documentOf (save (original));
+    auto* slotB = doc->getChildByName ("STATE_B");
+    slotB->deleteAllTextElements();
+    slotB->addTextElement (block.toBase64Encoding());
+
+    TORBAPAudioProcessor restored;
+    restore (restored, binaryOf (*doc));
+    EXPECT_NEAR (realValue (restored, "Tail"), 321.0f, 1.0e-3f);
+
+    juce::MemoryBlock stored;
+    ASSERT_TRUE (restored.getSlotSnapshot (1, stored));
+    EXPECT_LT (stored.getSize(), 2000u);
+}
+
 TEST_F (HostStateTest, ThePreferenceFileWinsOverTheSessionForShortcuts)
 {
     auto doc = documentOf (save (original));

@@ -97,6 +97,25 @@ TEST_F (StateSlotsTest, TheListenerTracksEachParameterAndClearsTheFlagWhenAllAre
     EXPECT_FALSE (processor.isSlotDirty (1)) << "only the active slot is tracked";
 }
 
+TEST_F (StateSlotsTest, ChangesOnAnotherThreadAreTrackedThereAndSettledByTheTick)
+{
+    baselineFromLiveValues (0);
+
+    // As host automation would, from a thread that is not the message thread.
+    std::thread automation ([this]
+                            {
+                                for (int i = 0; i < 1000; ++i)
+                                    setRealValue (processor, "Debleed", i % 2 == 0 ? 70.0f : 50.0f);
+                                setRealValue (processor, "Debleed", 80.0f);
+                            });
+    automation.join();
+
+    EXPECT_TRUE (processor.isSlotDirty (0));
+    EXPECT_EQ (processor.getSlotDirtyBits (0), 1 << 5);
+    processor.handleAsyncUpdate();
+    EXPECT_EQ (processor.getSlotDirtyBits (0), 1 << 5);
+}
+
 TEST_F (StateSlotsTest, AdvancedPanelVisibleNeverMakesASlotDirty)
 {
     baselineFromLiveValues (0);

@@ -9,6 +9,14 @@
 
 namespace
 {
+std::string withAttributes (int count)
+{
+    std::string text = "<a";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"\"";
+    return text + "/>";
+}
+
 std::string nested (int depth)
 {
     std::string text;
@@ -46,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P (
         ShapeCase { "32 levels", nested (32), true },
         ShapeCase { "33 levels", nested (33), false },
         ShapeCase { "100000 levels", nested (100000), false },
+        ShapeCase { "256 attributes", withAttributes (256), true },
+        ShapeCase { "257 attributes", withAttributes (257), false },
         ShapeCase { "document type definition",
                     R"(<!DOCTYPE R [<!ENTITY a "&a;&a;">]><R>&a;</R>)", false },
         ShapeCase { "unknown entity", "<R>&a;</R>", false },
