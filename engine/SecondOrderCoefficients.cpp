@@ -8,11 +8,11 @@ namespace
 constexpr float pi = 3.1415927f;
 constexpr float modeEqDamping = 1.4144272f; // 1 / 0.707, not sqrt 2
 
-/** tan (pi f / fs) with f kept inside 0 .. 0.499 fs, where the bilinear transform is stable. */
+/** tan (pi f / fs) with f kept inside 0 .. 0.49 fs: at Nyquist the bilinear transform blows up. */
 float prewarp (double sampleRate, float hz) noexcept
 {
     const auto fs = static_cast<float> (sampleRate);
-    return std::tan (pi * std::clamp (hz, 0.0f, 0.499f * fs) / fs);
+    return std::tan (pi * std::clamp (hz, 0.0f, 0.49f * fs) / fs);
 }
 
 BiquadCoefficients highPassWithDamping (double sampleRate, float hz, float damping) noexcept

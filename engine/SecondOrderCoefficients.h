@@ -5,7 +5,7 @@
 /** Second-order (biquad) coefficient sets of the engine's filters, computed in single precision
     with pi as the float 3.1415927. Each returns { b0, b1, b2, a0, a1, a2 } with a0 = 1, the
     layout juce::dsp::IIR::Coefficients takes by assignment, so an existing coefficient object
-    is updated in place without allocating. Frequencies are kept below 0.499 x fs. */
+    is updated in place without allocating. Frequencies are kept at or below 0.49 x fs. */
 using BiquadCoefficients = std::array<float, 6>;
 
 /** High-pass with quality q: n = tan (pi f / fs), c = 1 / (1 + n / q + n^2). */
