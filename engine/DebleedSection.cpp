@@ -38,16 +38,7 @@ DebleedSection::DebleedSection()
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = previousValues[i] = mixingValueDefault[i];
 
-    // A pure 64-sample delay until the engine hands over bank filters.
-    delayOnly = new FirCoefficients (static_cast<size_t> (firTaps));
-    delayOnly->getRawCoefficients()[firTaps / 2] = 1.0f;
-
-    for (auto* group : { &mixingFir, &bodyFir })
-        for (auto& filter : *group)
-        {
-            filter.coefficients = delayOnly;
-            filter.reset();
-        }
+    // A pure 64-sample delay until the engine hands over bank filters (the filters start so).
 
     for (auto& filter : mixingHighPass)
         filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
@@ -89,12 +80,12 @@ void DebleedSection::prepareSection (double newSampleRate)
     history.assign (length, HistoryEntry {});
     events.assign (length, Event {});
 
-    for (auto* group : { &mixingFir, &bodyFir })
-        for (auto& filter : *group)
-        {
-            filter.coefficients = delayOnly;
-            filter.prepare ({ sampleRate, 1, 1 });
-        }
+    for (auto& filter : tapFir)
+    {
+        filter.setTaps (LinearPhaseFir::pureDelay());
+        filter.reset();
+    }
+    bodyTaps = &LinearPhaseFir::pureDelay();
 
     for (auto* group : { &mixingHighPass, &bodyLowPass })
         for (auto& filter : *group)
@@ -110,9 +101,8 @@ void DebleedSection::prepareSection (double newSampleRate)
 
 void DebleedSection::resetSection() noexcept
 {
-    for (auto* group : { &mixingFir, &bodyFir })
-        for (auto& filter : *group)
-            filter.reset();
+    for (auto& filter : tapFir)
+        filter.reset();
 
     for (auto* group : { &mixingHighPass, &bodyLowPass })
         for (auto& filter : *group)
@@ -152,8 +142,7 @@ float DebleedSection::clampCutoff (float hz) const noexcept
 
 void DebleedSection::setParameters (const std::array<float, numValues>& newValues, float debleedPct, float holdMs,
                                     float newMixingCutoffHz, int lookahead, int newAttackSamples, float newReleaseCoef,
-                                    int newConfirmSamples, const FirCoefficients::Ptr& mixingFirCoefficients,
-                                    bool shouldUseFir) noexcept
+                                    int newConfirmSamples, const FirTaps& mixingFirTaps, bool shouldUseFir) noexcept
 {
     for (size_t i = 0; i < values.size(); ++i)
     {
@@ -182,10 +171,8 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
         deriveSettings (hold);
     }
 
-    if (mixingFirCoefficients != nullptr)
-        for (auto& filter : mixingFir)
-            if (filter.coefficients != mixingFirCoefficients)
-                filter.coefficients = mixingFirCoefficients;
+    for (auto& filter : tapFir)
+        filter.setTaps (mixingFirTaps);
 
     if (std::isfinite (newMixingCutoffHz))
     {
@@ -219,14 +206,10 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
 }
 
-void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirCoefficients::Ptr& bodyFirCoefficients) noexcept
+void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFirTaps) noexcept
 {
     bodySmoother.setTargetValue (values[bodyPct] / 100.0f);
-
-    if (bodyFirCoefficients != nullptr)
-        for (auto& filter : bodyFir)
-            if (filter.coefficients != bodyFirCoefficients)
-                filter.coefficients = bodyFirCoefficients;
+    bodyTaps = &bodyFirTaps;
 
     if (std::isfinite (newBodyCutoffHz))
     {
@@ -427,7 +410,7 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
-        const float high = useFir ? dry[ch] - mixingFir[ch].processSample (tap[ch])
+        const float high = useFir ? dry[ch] - tapFir[ch].processSample (tap[ch])
                                   : mixingHighPass[ch].processSample (0, dry[ch]);
         low[ch] = dry[ch] - high;
         split3k[ch] = high + (split3k[ch] - high) * split3kCoef;
@@ -519,11 +502,15 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
         if (q > 0.0f)
             y = low[ch] + bands[ch][0] * bandGain[0] + bands[ch][1] * bandGain[1] + bands[ch][2] * bandGain[2];
 
-        const float body = useFir ? bodyFir[ch].processSample (tap[ch]) : bodyLowPass[ch].processSample (0, low[ch]);
+        // The body low-pass advances every sample; its output counts only while the body is let through.
+        const float bodyLowPassed = useFir ? 0.0f : bodyLowPass[ch].processSample (0, low[ch]);
 
         out[ch] = y * gain;
         if (bodyMix > 0.0f && gain < bodyGain)
+        {
+            const float body = useFir ? tapFir[ch].outputWith (*bodyTaps) : bodyLowPassed;
             out[ch] = (y - body) * gain + body * bodyGain;
+        }
     }
 
     if (numChannels == 1)

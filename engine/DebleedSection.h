@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/LinearPhaseFir.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -20,11 +22,12 @@
     the transient tracker. prepareSection allocates the history rings; every other call is
     audio-thread safe. Filters: with useFir the split uses a linear-phase low-pass from the FIR
     bank, fed with a tap 64 samples ahead of the dry signal so its delay lines the two up; without
-    it, a state-variable high-pass on the dry signal. */
+    it, a state-variable high-pass on the dry signal. The body low-pass is fed the same tap, so
+    both linear-phase filters of a channel share one history. */
 class DebleedSection
 {
 public:
-    using FirCoefficients = juce::dsp::FIR::Coefficients<float>;
+    using FirTaps = LinearPhaseFir::Taps;
 
     static constexpr int numValues = 11;
     static constexpr int numBands = 3;
@@ -72,10 +75,11 @@ public:
         when a value or holdMs changed. */
     void setParameters (const std::array<float, numValues>& values, float debleedPct, float holdMs,
                         float mixingCutoffHz, int lookahead, int attackSamples, float releaseCoef,
-                        int confirmSamples, const FirCoefficients::Ptr& mixingFir, bool useFir) noexcept;
+                        int confirmSamples, const FirTaps& mixingFir, bool useFir) noexcept;
 
-    /** Once per block: the body amount and the filter that extracts the body. */
-    void setBodyCutoff (float bodyCutoffHz, const FirCoefficients::Ptr& bodyFir) noexcept;
+    /** Once per block: the body amount and the filter that extracts the body. The taps must
+        outlive the section's use of them (FIR bank entries do). */
+    void setBodyCutoff (float bodyCutoffHz, const FirTaps& bodyFir) noexcept;
 
     /** Per sample, before processSample: onsets from the level envelopes. */
     void trackLevelOnset (float quickEnv, float detectorEnv, float openThreshold, float closeThreshold, bool allowed) noexcept;
@@ -134,7 +138,6 @@ private:
     };
 
     using Svf = juce::dsp::StateVariableTPTFilter<float>;
-    using Fir = juce::dsp::FIR::Filter<float>;
 
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
@@ -191,8 +194,8 @@ private:
     juce::SmoothedValue<float> bodySmoother, depthSmoother;
 
     // Filters
-    FirCoefficients::Ptr delayOnly;
-    std::array<Fir, 2> mixingFir, bodyFir;
+    std::array<LinearPhaseFir, 2> tapFir; // the mixing low-pass; the body taps share its history
+    const FirTaps* bodyTaps = &LinearPhaseFir::pureDelay();
     std::array<Svf, 2> mixingHighPass, bodyLowPass;
     float mixingCutoffHz = -1.0f, bodyCutoffHz = -1.0f;
 };

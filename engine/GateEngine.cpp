@@ -622,8 +622,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     bodyCutoffSmoother.setTargetValue (std::min (mixingCutoff, v[8]));
     bodyCutoffSmoother.skip (n);
     const float bodyCutoff = std::clamp (bodyCutoffSmoother.getCurrentValue(), firBank.getMinHz(), mixingCutoff);
-    const auto firA = firBank.mixingFirFor (0, mixingCutoff);
-    const auto firB = firBank.mixingFirFor (1, bodyCutoff);
+    const auto& firA = firBank.mixingFirFor (0, mixingCutoff);
+    const auto& firB = firBank.mixingFirFor (1, bodyCutoff);
 
     // 25. Sections
     for (auto& section : sections)

@@ -38,8 +38,8 @@ TEST (AudioThreadAllocation, FirBankSelectionDoesNotAllocate)
     {
         const float cutoff = 100.0f + static_cast<float> (i * 7 % 15000);
         bank.selectLowPassFir (cutoff);
-        const auto entry = bank.mixingFirFor (i % 2, cutoff * 0.5f);
-        sink += bank.lowPassFir[0].processSample (static_cast<float> (i % 3)) + entry->getRawCoefficients()[64];
+        const auto& entry = bank.mixingFirFor (i % 2, cutoff * 0.5f);
+        sink += bank.lowPassFir[0].processSample (static_cast<float> (i % 3)) + entry[64];
     }
 
     EXPECT_EQ (probe.counts().allocations, 0);
