@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LinearPhaseFir.h"
+#include "engine/TptFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -137,7 +138,7 @@ private:
         float peak = 0.0f, reference = 0.0f;
     };
 
-    using Svf = juce::dsp::StateVariableTPTFilter<float>;
+    using Svf = TptFilter;
 
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;

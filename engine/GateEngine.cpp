@@ -36,11 +36,6 @@ inline float onePoleCoef (double sampleRate, double seconds) noexcept
 {
     return static_cast<float> (std::exp (-1.0 / (sampleRate * seconds)));
 }
-
-juce::dsp::IIR::Coefficients<float>::Ptr makeIirCoefficients (const BiquadCoefficients& c)
-{
-    return new juce::dsp::IIR::Coefficients<float> (c[0], c[1], c[2], c[3], c[4], c[5]);
-}
 } // namespace
 
 //==============================================================================
@@ -176,11 +171,9 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
                                                        secondOrderHighPass (fs, 1400.0f, 0.7f) };
     for (size_t k = 0; k < 3; ++k)
     {
-        bandCoefficients[k] = makeIirCoefficients (bandSets[k]);
         for (auto* filter : { &bandFilters[k], &bandFilters[k + 3], &tiltFilters[k] })
         {
-            filter->reset();
-            filter->coefficients = bandCoefficients[k];
+            filter->setCoefficients (bandSets[k]);
             filter->reset();
         }
     }
@@ -204,7 +197,7 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
     debleedCutoffSmoother.reset (fs, 0.03);
     debleedCutoffSmoother.setCurrentAndTargetValue (debleedCutoff);
 
-    highPass2kCoefficients = makeIirCoefficients (secondOrderHighPass (fs, 2000.0f, 0.707f));
+    const auto highPass2kCoefficients = secondOrderHighPass (fs, 2000.0f, 0.707f);
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -220,7 +213,7 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
         for (auto* svf : { &debleedSplit[c], &modeToneLowPass[c], &highPass1k[c], &highPass350[c] })
             svf->reset();
 
-        highPass2k[c].coefficients = highPass2kCoefficients;
+        highPass2k[c].setCoefficients (highPass2kCoefficients);
         highPass2k[c].reset();
     }
     lastDebleedSplitHz = debleedCutoff;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/SecondOrderCoefficients.h"
+
+/** One second-order IIR section in transposed direct form II, small enough to inline into the
+    per-sample loops. It computes exactly what juce::dsp::IIR::Filter computes for the same
+    coefficients (the same normalisation by a0 and the same order of operations), without the
+    call, the reference-counted coefficients and the order check per sample. Mono; everything
+    is audio-thread safe. Until coefficients are set it passes the signal through. */
+class Biquad
+{
+public:
+    /** { b0, b1, b2, a0, a1, a2 }; every coefficient is multiplied by 1 / a0 (0 when a0 is 0).
+        The state is kept. */
+    void setCoefficients (const BiquadCoefficients& c) noexcept
+    {
+        const float a0Inverse = c[3] != 0.0f ? 1.0f / c[3] : 0.0f;
+        b0 = c[0] * a0Inverse;
+        b1 = c[1] * a0Inverse;
+        b2 = c[2] * a0Inverse;
+        a1 = c[4] * a0Inverse;
+        a2 = c[5] * a0Inverse;
+    }
+
+    void reset() noexcept { s1 = s2 = 0.0f; }
+
+    float processSample (float x) noexcept
+    {
+        const float y = (b0 * x) + s1;
+        s1 = (b1 * x) - (a1 * y) + s2;
+        s2 = (b2 * x) - (a2 * y);
+        return y;
+    }
+
+private:
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f;
+};
