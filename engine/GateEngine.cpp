@@ -36,6 +36,31 @@ inline float onePoleCoef (double sampleRate, double seconds) noexcept
 {
     return static_cast<float> (std::exp (-1.0 / (sampleRate * seconds)));
 }
+
+/** The de-bleed envelope's floor for the part of the depth not kept (xKeep 0..1). */
+inline float attenuationGain (float xKeep, float depthDb) noexcept
+{
+    return std::clamp (-(xKeep * depthDb) > -100.0f ? std::pow (10.0f, -xKeep * depthDb / 20.0f) : 0.0f, 0.0f, 1.0f);
+}
+
+/** The high-frequency gate's level limit and floor for the amount applied now. */
+inline float hfGateLimit (float threshold, float hfAmountNow) noexcept
+{
+    return GateEngine::decibelsToGain (threshold - (7.0f * hfAmountNow + 4.0f));
+}
+
+inline float hfGateFloor (float hfAmountNow) noexcept
+{
+    return GateEngine::decibelsToGain (-18.0f * hfAmountNow);
+}
+
+/** A gain just below the one at dB, so that any level under it lies below dB even after the
+    rounding of a logarithm; 0 (nothing lies below it) when the decibel scale's -100 dB floor is
+    near. */
+inline float safelyBelow (float dB) noexcept
+{
+    return dB > -90.0f ? 0.999f * std::pow (10.0f, dB / 20.0f) : 0.0f;
+}
 } // namespace
 
 //==============================================================================
@@ -61,7 +86,8 @@ struct GateEngine::BlockConstants
     float thrOpen = 0.0f, thrClose = 0.0f, thrM2 = 0.0f, thrM6 = 0.0f, thrM10 = 0.0f, thrCloseM6 = 0.0f;
     float floorStart = 0.0f, floorStep = 0.0f;
 
-    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f;
+    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f, fullAttGain = 1.0f;
+    float keepLevelFloor = 0.0f, bodyCutFloor = 0.0f, hfLimit = 0.0f, hfFloor = 0.0f;
     float bodyDepthDb = 0.0f, bodyThresholdDb = 0.0f, keepFloor = 0.0f, bodyFactor = 0.0f;
     int holdScaled = 0, releaseSamples = 1;
     float hfAmount = 0.0f, c2ms = 0.0f, cHold = 0.0f, c1ms = 0.0f, cDebRel = 0.0f;
@@ -545,6 +571,9 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     k.bodyFactor = M == kick ? 0.45f : (M == snare ? 1.0f : 0.75f);
     k.depthGain = decibelsToGain (-k.depthDb);
     k.partialGain = 1.0f + (k.depthGain - 1.0f) * k.t25;
+    k.fullAttGain = attenuationGain (1.0f, k.depthDb);
+    k.keepLevelFloor = safelyBelow (k.threshold + 6.0f);
+    k.bodyCutFloor = safelyBelow (k.bodyThresholdDb);
 
     // 18. Hold and release of the de-bleed envelope
     const float holdMs = std::max (0.0f, p.hold);
@@ -555,6 +584,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
 
     // 19. Further tuning values
     k.hfAmount = std::clamp (d / 100.0f * std::clamp (tuning.getHfExpPct() / 100.0f, 0.0f, 2.0f), 0.0f, 1.5f);
+    k.hfLimit = hfGateLimit (k.threshold, k.hfAmount);
+    k.hfFloor = hfGateFloor (k.hfAmount);
     k.c2ms = c2msExp.get (-1.0 / (fs * 0.002));
     k.cHold = cHoldExp.get (-1.0 / std::max (1, holdFull));
     k.c1ms = c1msExp.get (-1.0 / (fs * 0.001));
@@ -957,9 +988,6 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     // 17. Gate
     auto& g = gate;
     s.wasOpen = ! g.closed;
-    const float extraMs = (env > 2.0f * k.thrOpen || s.mainLevel > 2.0f * k.thrOpen) ? 4.0f : 0.0f;
-    const float baseMs = M == kick ? 2.5f : (M == toms ? 6.0f : 4.0f);
-    const int minOpen = std::max (1, roundToSamples (samplesForMs (baseMs + extraMs)));
     s.openNow = trigger && g.closed;
 
     if (! g.closed)
@@ -975,6 +1003,9 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     {
         if (g.closed)
         {
+            const float extraMs = (env > 2.0f * k.thrOpen || s.mainLevel > 2.0f * k.thrOpen) ? 4.0f : 0.0f;
+            const float baseMs = M == kick ? 2.5f : (M == toms ? 6.0f : 4.0f);
+            const int minOpen = std::max (1, roundToSamples (samplesForMs (baseMs + extraMs)));
             g.openRampLength = std::max (1, roundToSamples (fs * 0.002));
             g.openRampRemaining = g.openRampLength;
             g.openRampStart = std::max (1e-6f, g.gain);
@@ -1133,19 +1164,21 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
         }
 
-        // 4. Keep factor
-        const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
-        const float relDb = levelDb - k.threshold;
-        const float bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
+        // 4. Keep factor. Below keepLevelFloor the level is less than 6 dB above the threshold,
+        //    so nothing is kept; the logarithm is only needed above it.
         float keep = 0.0f;
         bool strongHit = false;
-        if (drumOk && (s.trigger || s.openNow || ! gate.closed))
+        if (drumOk && (s.trigger || s.openNow || ! gate.closed) && ! (env < k.keepLevelFloor))
         {
+            const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
+            const float relDb = levelDb - k.threshold;
+            const float bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
             keep = bleedness * (1.0f - k.t25);
             strongHit = relDb > 6.0f && gate.gain > 0.98f;
         }
         const float xKeep = 1.0f - keep;
-        const float attGain = std::clamp (-(xKeep * k.depthDb) > -100.0f ? std::pow (10.0f, -xKeep * k.depthDb / 20.0f) : 0.0f, 0.0f, 1.0f);
+        const bool keepsNothing = keep == 0.0f; // then the block's constants hold
+        const float attGain = keepsNothing ? k.fullAttGain : attenuationGain (xKeep, k.depthDb);
         const float hfAmountNow = k.hfAmount * xKeep;
 
         // 5. Band split of the gated signal
@@ -1207,9 +1240,9 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             float target = 1.0f;
             if (hfAmountNow > 1e-5f)
             {
-                const float limit = decibelsToGain (k.threshold - (7.0f * hfAmountNow + 4.0f));
+                const float limit = keepsNothing ? k.hfLimit : hfGateLimit (k.threshold, hfAmountNow);
                 if (limit > hfEnv)
-                    target = std::max (decibelsToGain (-18.0f * hfAmountNow),
+                    target = std::max (keepsNothing ? k.hfFloor : hfGateFloor (hfAmountNow),
                                        std::pow (std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f), 3.5f * hfAmountNow));
             }
             hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
@@ -1230,12 +1263,13 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
         const float bodyIn = k.stereo ? 0.5f * (std::abs (highPass1k[0].processSample (0, dry[0])) + std::abs (highPass1k[1].processSample (0, dry[1])))
                                       : std::abs (highPass1k[0].processSample (0, dry[0]));
         follow (bodyEnv, bodyIn, k.c1ms, k.cDebRel);
+        // Below bodyCutFloor the body is under its threshold and nothing is cut.
         float bodyAtt = 1.0f;
-        if (k.t50 > 1e-5f)
+        if (k.t50 > 1e-5f && ! (bodyEnv < k.bodyCutFloor))
         {
             const float bodyDb = std::max (20.0f * std::log10 (std::max (bodyEnv, 1e-9f)), -100.0f);
             const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
-            bodyAtt = std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
+            bodyAtt = rBody == 0.0f ? 1.0f : std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
         }
 
         // 11. Output composition
