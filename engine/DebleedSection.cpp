@@ -361,7 +361,7 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
                                                       float floorGain, float gateGain) noexcept
 {
     if (history.empty())
-        return { dryL, dryR, 0.0f };
+        return { dryL, dryR };
 
     const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
 
@@ -420,9 +420,19 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
 
     // 4. Depth: how far the bands fall between hits.
     const float q = depthSmoother.getNextValue();
-    const float depthGain = gainFromDb (-28.0f * q);
     const float cleanup = values[cleanupPct] / 100.0f;
-    const float betweenHits = q > 0.0f ? std::min (std::pow (std::clamp (gateGain, 1.0e-12f, 1.0f), cleanup), depthGain) : 1.0f;
+    if (! (q == depthCache.q && cleanup == depthCache.cleanup))
+        depthCache = depthFor (q, cleanup);
+
+    // The gate's gain to the power cleanup, unless it is certainly not below the depth.
+    const float depthGain = depthCache.gain;
+    float betweenHits = 1.0f;
+    if (q > 0.0f)
+    {
+        const float gate = std::clamp (gateGain, 1.0e-12f, 1.0f);
+        betweenHits = (depthGain == 0.0f || gate == 1.0f || gate >= depthCache.gateAtLeast) ? depthGain
+                                                                                       : std::min (std::pow (gate, cleanup), depthGain);
+    }
 
     // 5. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
     const bool hasAnchor = anchor >= 0;
@@ -516,9 +526,27 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
     if (numChannels == 1)
         out[1] = out[0];
 
-    const float meanGain = (bandGain[0] + bandGain[1] + bandGain[2]) / 3.0f;
-    const float reductionDb = meanGain > 0.0f ? -std::max (20.0f * std::log10 (meanGain), -60.0f) : 60.0f;
-
     ++counter;
-    return { out[0], out[1], reductionDb };
+    return { out[0], out[1] };
+}
+
+float DebleedSection::getReductionDb() const noexcept
+{
+    const float meanGain = (bandGain[0] + bandGain[1] + bandGain[2]) / 3.0f;
+    return meanGain > 0.0f ? -std::max (20.0f * std::log10 (meanGain), -60.0f) : 60.0f;
+}
+
+DebleedSection::DepthGains DebleedSection::depthFor (float q, float cleanup) noexcept
+{
+    DepthGains d;
+    d.q = q;
+    d.cleanup = cleanup;
+    d.gain = gainFromDb (-28.0f * q);
+
+    // gate^cleanup >= gain once gate >= gain^(1 / cleanup); the margin outweighs the rounding of
+    // both powers for the cleanup values it is used with.
+    if (cleanup >= 0.05f && d.gain > 0.0f)
+        d.gateAtLeast = 1.001f * std::pow (d.gain, 1.0f / cleanup);
+
+    return d;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 /** The per-sample processor of the mixing de-bleed path.
@@ -54,7 +55,6 @@ public:
     {
         float left = 0.0f;
         float right = 0.0f;
-        float reductionDb = 0.0f; // positive: how far the three bands are pulled down on average
     };
 
     /** Ready for 44.1 kHz figures; processes nothing until prepareSection has sized the rings. */
@@ -97,6 +97,10 @@ public:
     Output processSample (float tapL, float tapR, float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
 
     //==============================================================================
+    /** Positive: how far the three bands are pulled down on average after the last sample, in dB
+        (at most 60). */
+    float getReductionDb() const noexcept;
+
     std::int64_t getCounter() const noexcept { return counter; }
     std::int64_t getOverlapCount() const noexcept { return overlapCount; }
     float getValue (int index) const noexcept { return values[static_cast<size_t> (index)]; }
@@ -140,6 +144,17 @@ private:
 
     using Svf = TptFilter;
 
+    /** The depth's gain for a smoothed depth q and a cleanup, and the gate gain from which the
+        gate no longer pulls the bands below it (infinity: always work it out). */
+    struct DepthGains
+    {
+        float q = -1.0f;
+        float cleanup = -1.0f;
+        float gain = 1.0f;
+        float gateAtLeast = std::numeric_limits<float>::infinity();
+    };
+
+    static DepthGains depthFor (float q, float cleanup) noexcept;
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
     void markEvent (std::int64_t start) noexcept;
@@ -189,6 +204,8 @@ private:
     // Bands
     std::array<float, numBands> fast {}, memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f };
     std::array<float, 2> split3k {}, split8k {};
+
+    DepthGains depthCache;
 
     // Body
     float bodyEnv = 0.0f;

@@ -1294,8 +1294,7 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             if (w >= 1.0f)
                 r = rB;
             else if (w > 0.0f)
-                r = { rA.left + (rB.left - rA.left) * w, rA.right + (rB.right - rA.right) * w,
-                      rA.reductionDb + (rB.reductionDb - rA.reductionDb) * w };
+                r = { rA.left + (rB.left - rA.left) * w, rA.right + (rB.right - rA.right) * w };
 
             const float rOut[2] = { r.left, r.right };
             for (int c = 0; c < C; ++c)
@@ -1308,7 +1307,10 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
 
             if (i == k.n - 1)
             {
-                newEngineHfDb.store (r.reductionDb, std::memory_order_relaxed);
+                const float dbA = sections[0].getReductionDb();
+                const float dbB = sections[1].getReductionDb();
+                const float reductionDb = w >= 1.0f ? dbB : (w > 0.0f ? dbA + (dbB - dbA) * w : dbA);
+                newEngineHfDb.store (reductionDb, std::memory_order_relaxed);
                 newEngineLateCount.store (static_cast<std::uint64_t> (sections[w >= 0.5f ? 1 : 0].getOverlapCount()));
             }
             firRingPos = (firRingPos + 1) % firRingSize;

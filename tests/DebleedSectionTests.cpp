@@ -237,18 +237,17 @@ class DebleedSectionDepthTest : public DebleedSectionTest, public testing::WithP
 TEST_P (DebleedSectionDepthTest, WithoutMemoryTheBandsTakeTheFullDepthOrTheGateIfLower)
 {
     const auto& c = GetParam();
-    DebleedSection::Output last;
     for (int n = 0; n < 20000; ++n)
     {
         const float tap = twoTones (n + FirLowPassBank::delaySamples);
         const float dry = twoTones (n);
-        last = section.processSample (tap, tap, dry, dry, 2, 1.0f, c.gateGain);
+        section.processSample (tap, tap, dry, dry, 2, 1.0f, c.gateGain);
     }
 
     EXPECT_EQ (section.getMemoryWeight(), 0.0f);
     for (int band = 0; band < DebleedSection::numBands; ++band)
         EXPECT_NEAR (section.getBandGain (band), c.bandGain, c.bandGain * 1.0e-3f);
-    EXPECT_NEAR (last.reductionDb, c.reductionDb, 0.01f);
+    EXPECT_NEAR (section.getReductionDb(), c.reductionDb, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, DebleedSectionDepthTest,
@@ -362,7 +361,7 @@ TEST (DebleedSection, UnpreparedSectionPassesTheDrySignal)
     const auto out = section.processSample (0.3f, 0.4f, 0.5f, -0.6f, 2, 0.0f, 1.0f);
     EXPECT_EQ (out.left, 0.5f);
     EXPECT_EQ (out.right, -0.6f);
-    EXPECT_EQ (out.reductionDb, 0.0f);
+    EXPECT_EQ (section.getReductionDb(), 0.0f);
     EXPECT_EQ (section.getMinEventSamples(), 132); // 3 ms at 44.1 kHz until prepared
 }
 } // namespace
