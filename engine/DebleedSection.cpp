@@ -363,6 +363,24 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
     if (history.empty())
         return { dryL, dryR };
 
+    std::array<float, 2> lowPassed {};
+    if (useFir)
+    {
+        const std::array<float, 2> tap { tapL, tapR };
+        for (size_t ch = 0; ch < static_cast<size_t> (std::clamp (channels, 1, 2)); ++ch)
+            lowPassed[ch] = tapFir[ch].processSample (tap[ch]);
+    }
+
+    return processSample (tapFir, lowPassed, dryL, dryR, channels, floorGain, gateGain);
+}
+
+DebleedSection::Output DebleedSection::processSample (const std::array<LinearPhaseFir, 2>& tapFilters,
+                                                      const std::array<float, 2>& lowPassed, float dryL, float dryR,
+                                                      int channels, float floorGain, float gateGain) noexcept
+{
+    if (history.empty())
+        return { dryL, dryR };
+
     const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
 
     // 1. An event scheduled to begin now: remember where the gain and the bleed memory stand.
@@ -404,14 +422,12 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
 
     // 3. Split each channel into the part below the mixing cutoff and three bands above it.
     const std::array<float, 2> dry { dryL, dryR };
-    const std::array<float, 2> tap { tapL, tapR };
     std::array<float, 2> low {};
     std::array<std::array<float, numBands>, 2> bands {};
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
-        const float high = useFir ? dry[ch] - tapFir[ch].processSample (tap[ch])
-                                  : mixingHighPass[ch].processSample (0, dry[ch]);
+        const float high = useFir ? dry[ch] - lowPassed[ch] : mixingHighPass[ch].processSample (0, dry[ch]);
         low[ch] = dry[ch] - high;
         split3k[ch] = high + (split3k[ch] - high) * split3kCoef;
         split8k[ch] = high + (split8k[ch] - high) * split8kCoef;
@@ -518,7 +534,7 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
         out[ch] = y * gain;
         if (bodyMix > 0.0f && gain < bodyGain)
         {
-            const float body = useFir ? tapFir[ch].outputWith (*bodyTaps) : bodyLowPassed;
+            const float body = useFir ? tapFilters[ch].outputWith (*bodyTaps) : bodyLowPassed;
             out[ch] = (y - body) * gain + body * bodyGain;
         }
     }

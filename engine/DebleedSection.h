@@ -96,6 +96,13 @@ public:
         floorGain is the gate's floor, gateGain the main engine's high-band gain. */
     Output processSample (float tapL, float tapR, float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
 
+    /** The same with the linear-phase low-pass run by the caller: tapFilters have taken this
+        sample's taps and lowPassed holds their outputs with this section's mixing taps (both
+        unused without useFir). Sections fed the same taps with the same mixing filter can so
+        share one pair of filters. */
+    Output processSample (const std::array<LinearPhaseFir, 2>& tapFilters, const std::array<float, 2>& lowPassed,
+                          float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
+
     //==============================================================================
     /** Positive: how far the three bands are pulled down on average after the last sample, in dB
         (at most 60). */

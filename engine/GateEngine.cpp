@@ -210,6 +210,11 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
 
     for (auto& section : sections)
         section.prepareSection (fs);
+    for (auto& filter : sectionTapFir)
+    {
+        filter.setTaps (LinearPhaseFir::pureDelay());
+        filter.reset();
+    }
 
     const float mixingCutoff = experiment.getMixingCutoffForMode (p.mode);
     snarePlusSmoother.reset (fs, 0.02);
@@ -358,6 +363,8 @@ void GateEngine::fullReset (int mode) noexcept
 
     for (auto& section : sections)
         section.resetSection();
+    for (auto& filter : sectionTapFir)
+        filter.reset();
 
     eqChainModeKey = mode;
     snarePlusSmoother.setCurrentAndTargetValue (mode == snare && ! experiment.isSnarePlusEnabled() ? 0.0f : 1.0f);
@@ -656,6 +663,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
                                k.eventConfirm, firA, k.mixPath);
         section.setBodyCutoff (bodyCutoff, firB);
     }
+    for (auto& filter : sectionTapFir)
+        filter.setTaps (firA);
     if (M != eqChainModeKey)
     {
         sections[1].clearTransientTracker();
@@ -1287,8 +1296,13 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
         // 12. Mixing sections
         if (m)
         {
-            const auto rA = sections[0].processSample (tap[0], tap[1], dry[0], dry[1], C, s.floor, highGain * bodyAtt);
-            const auto rB = sections[1].processSample (tap[0], tap[1], dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            std::array<float, 2> lowPassed {};
+            if (k.mixPath)
+                for (int c = 0; c < C; ++c)
+                    lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (tap[c]);
+
+            const auto rA = sections[0].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            const auto rB = sections[1].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
             const float w = snarePlusSmoother.getNextValue();
             DebleedSection::Output r = rA;
             if (w >= 1.0f)

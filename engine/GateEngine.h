@@ -190,6 +190,7 @@ private:
 
     // Mixing de-bleed sections and their smoothers
     std::array<DebleedSection, 2> sections;
+    std::array<LinearPhaseFir, 2> sectionTapFir; // both sections' mixing low-pass: they take the same taps
     Smoother snarePlusSmoother, mixingWeightSmoother, mixingCutoffSmoother, bodyCutoffSmoother;
     Smoother debleedCutoffSmoother, bypassSmoother;
 
