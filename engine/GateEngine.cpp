@@ -9,6 +9,7 @@
 #include "engine/ShapeCurves.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -61,6 +62,13 @@ inline float safelyBelow (float dB) noexcept
 {
     return dB > -90.0f ? 0.999f * std::pow (10.0f, dB / 20.0f) : 0.0f;
 }
+
+/** A gain just above the one at dB, so that any level over it lies above dB even after the
+    rounding of a logarithm; infinity (nothing lies above it) where the gain would overflow. */
+inline float safelyAbove (float dB) noexcept
+{
+    return dB > -90.0f && dB < 300.0f ? 1.001f * std::pow (10.0f, dB / 20.0f) : std::numeric_limits<float>::infinity();
+}
 } // namespace
 
 //==============================================================================
@@ -87,7 +95,7 @@ struct GateEngine::BlockConstants
     float floorStart = 0.0f, floorStep = 0.0f;
 
     float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f, fullAttGain = 1.0f;
-    float keepLevelFloor = 0.0f, bodyCutFloor = 0.0f, hfLimit = 0.0f, hfFloor = 0.0f;
+    float keepLevelFloor = 0.0f, keepLevelCeiling = 0.0f, bodyCutFloor = 0.0f, hfLimit = 0.0f, hfFloor = 0.0f;
     float bodyDepthDb = 0.0f, bodyThresholdDb = 0.0f, keepFloor = 0.0f, bodyFactor = 0.0f;
     int holdScaled = 0, releaseSamples = 1;
     float hfAmount = 0.0f, c2ms = 0.0f, cHold = 0.0f, c1ms = 0.0f, cDebRel = 0.0f;
@@ -580,6 +588,7 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     k.partialGain = 1.0f + (k.depthGain - 1.0f) * k.t25;
     k.fullAttGain = attenuationGain (1.0f, k.depthDb);
     k.keepLevelFloor = safelyBelow (k.threshold + 6.0f);
+    k.keepLevelCeiling = safelyAbove (k.threshold + 18.0f);
     k.bodyCutFloor = safelyBelow (k.bodyThresholdDb);
 
     // 18. Hold and release of the de-bleed envelope
@@ -1174,16 +1183,23 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
         }
 
         // 4. Keep factor. Below keepLevelFloor the level is less than 6 dB above the threshold,
-        //    so nothing is kept; the logarithm is only needed above it.
+        //    so nothing is kept; above keepLevelCeiling it is more than 18 dB above, so all of it
+        //    is. The logarithm is only needed in between.
         float keep = 0.0f;
         bool strongHit = false;
         if (drumOk && (s.trigger || s.openNow || ! gate.closed) && ! (env < k.keepLevelFloor))
         {
-            const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
-            const float relDb = levelDb - k.threshold;
-            const float bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
+            float bleedness = 1.0f;
+            bool aboveSix = true;
+            if (! (env > k.keepLevelCeiling))
+            {
+                const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
+                const float relDb = levelDb - k.threshold;
+                bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
+                aboveSix = relDb > 6.0f;
+            }
             keep = bleedness * (1.0f - k.t25);
-            strongHit = relDb > 6.0f && gate.gain > 0.98f;
+            strongHit = aboveSix && gate.gain > 0.98f;
         }
         const float xKeep = 1.0f - keep;
         const bool keepsNothing = keep == 0.0f; // then the block's constants hold
