@@ -2,6 +2,14 @@
 
 #include <cstring>
 
+// On x86-64 the sums are compiled twice, for processors with AVX2 and FMA and for every other
+// x86-64, and the loader picks one; elsewhere once, for the target.
+#if defined(__x86_64__)
+ #define TORB_FIR_KERNEL_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#else
+ #define TORB_FIR_KERNEL_CLONES
+#endif
+
 namespace
 {
 constexpr int numPairs = LinearPhaseFir::delaySamples;
@@ -9,7 +17,6 @@ constexpr int lanes = 8;
 
 using Lanes = float __attribute__ ((vector_size (lanes * sizeof (float))));
 using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
-using QuadIndices = int __attribute__ ((vector_size (4 * sizeof (int))));
 
 static_assert (numPairs % (2 * lanes) == 0);
 
@@ -90,9 +97,7 @@ float LinearPhaseFir::outputWith (const Taps& otherTaps) const noexcept
     return filterHistory (*this, otherTaps.data());
 }
 
-// Both are compiled twice, for processors with AVX2 and FMA and for every other x86-64; the
-// loader picks one.
-__attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+TORB_FIR_KERNEL_CLONES
 float LinearPhaseFir::pushAndFilter (LinearPhaseFir& f, float x, const float* tapData) noexcept
 {
     f.newestPos = f.newestPos == 0 ? ringLength - 1 : f.newestPos - 1;
@@ -106,8 +111,8 @@ float LinearPhaseFir::pushAndFilter (LinearPhaseFir& f, float x, const float* ta
     Quad front, back;
     std::memcpy (&front, f.recent.data(), sizeof (Quad));
     std::memcpy (&back, f.recent.data() + 4, sizeof (Quad));
-    back = __builtin_shuffle (front, back, QuadIndices { 3, 4, 5, 6 });
-    front = __builtin_shuffle (front, Quad {} + x, QuadIndices { 4, 0, 1, 2 });
+    back = __builtin_shufflevector (front, back, 3, 4, 5, 6);
+    front = __builtin_shufflevector (front, Quad {} + x, 4, 0, 1, 2);
     std::memcpy (f.recent.data(), &front, sizeof (Quad));
     std::memcpy (f.recent.data() + 4, &back, sizeof (Quad));
     const Lanes newestLanes = __builtin_shufflevector (front, back, 0, 1, 2, 3, 4, 5, 6, 7);
@@ -115,7 +120,7 @@ float LinearPhaseFir::pushAndFilter (LinearPhaseFir& f, float x, const float* ta
     return foldedDotProduct (newestLanes, f.newestFirst.data() + f.newestPos, f.oldestFirst.data() + f.oldestPos, tapData);
 }
 
-__attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+TORB_FIR_KERNEL_CLONES
 float LinearPhaseFir::filterHistory (const LinearPhaseFir& f, const float* tapData) noexcept
 {
     Quad front, back;
