@@ -2,6 +2,10 @@
 
 #include "engine/SecondOrderCoefficients.h"
 
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
 /** One second-order IIR section in transposed direct form II, small enough to inline into the
     per-sample loops. It computes exactly what juce::dsp::IIR::Filter computes for the same
     coefficients (the same normalisation by a0 and the same order of operations), without the
@@ -22,7 +26,17 @@ public:
         a2 = c[5] * a0Inverse;
     }
 
+    /** { b0, b1, b2, a1, a2 } after the normalisation. */
+    std::array<float, 5> getCoefficients() const noexcept { return { b0, b1, b2, a1, a2 }; }
+
     void reset() noexcept { s1 = s2 = 0.0f; }
+
+    /** Rounds a vanishing state to zero, as the framework's filter does after each block. */
+    void snapToZero() noexcept
+    {
+        juce::dsp::util::snapToZero (s1);
+        juce::dsp::util::snapToZero (s2);
+    }
 
     float processSample (float x) noexcept
     {
