@@ -31,6 +31,15 @@ public:
 
     void reset() noexcept { s1 = s2 = 0.0f; }
 
+    /** The two state variables, for code that runs several sections side by side in SIMD lanes
+        with the same arithmetic. */
+    std::array<float, 2> getState() const noexcept { return { s1, s2 }; }
+    void setState (const std::array<float, 2>& state) noexcept
+    {
+        s1 = state[0];
+        s2 = state[1];
+    }
+
     /** Rounds a vanishing state to zero, as the framework's filter does after each block. */
     void snapToZero() noexcept
     {

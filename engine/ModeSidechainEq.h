@@ -92,6 +92,9 @@ private:
     template <bool secondStagesPass, bool allPass>
     void processChannel (float* samples, int numSamples, int channel) noexcept;
 
+    template <bool secondStagesPass, bool allPass>
+    void processStereo (float* left, float* right, int numSamples) noexcept;
+
     std::array<std::array<Biquad, 2>, numStages> stages; // [stage][channel]
     bool secondStagesBypassed = false;
 
