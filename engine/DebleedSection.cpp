@@ -38,16 +38,7 @@ DebleedSection::DebleedSection()
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = previousValues[i] = mixingValueDefault[i];
 
-    // A pure 64-sample delay until the engine hands over bank filters.
-    delayOnly = new FirCoefficients (static_cast<size_t> (firTaps));
-    delayOnly->getRawCoefficients()[firTaps / 2] = 1.0f;
-
-    for (auto* group : { &mixingFir, &bodyFir })
-        for (auto& filter : *group)
-        {
-            filter.coefficients = delayOnly;
-            filter.reset();
-        }
+    // A pure 64-sample delay until the engine hands over bank filters (the filters start so).
 
     for (auto& filter : mixingHighPass)
         filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
@@ -89,12 +80,12 @@ void DebleedSection::prepareSection (double newSampleRate)
     history.assign (length, HistoryEntry {});
     events.assign (length, Event {});
 
-    for (auto* group : { &mixingFir, &bodyFir })
-        for (auto& filter : *group)
-        {
-            filter.coefficients = delayOnly;
-            filter.prepare ({ sampleRate, 1, 1 });
-        }
+    for (auto& filter : tapFir)
+    {
+        filter.setTaps (LinearPhaseFir::pureDelay());
+        filter.reset();
+    }
+    bodyTaps = &LinearPhaseFir::pureDelay();
 
     for (auto* group : { &mixingHighPass, &bodyLowPass })
         for (auto& filter : *group)
@@ -110,9 +101,8 @@ void DebleedSection::prepareSection (double newSampleRate)
 
 void DebleedSection::resetSection() noexcept
 {
-    for (auto* group : { &mixingFir, &bodyFir })
-        for (auto& filter : *group)
-            filter.reset();
+    for (auto& filter : tapFir)
+        filter.reset();
 
     for (auto* group : { &mixingHighPass, &bodyLowPass })
         for (auto& filter : *group)
@@ -152,8 +142,7 @@ float DebleedSection::clampCutoff (float hz) const noexcept
 
 void DebleedSection::setParameters (const std::array<float, numValues>& newValues, float debleedPct, float holdMs,
                                     float newMixingCutoffHz, int lookahead, int newAttackSamples, float newReleaseCoef,
-                                    int newConfirmSamples, const FirCoefficients::Ptr& mixingFirCoefficients,
-                                    bool shouldUseFir) noexcept
+                                    int newConfirmSamples, const FirTaps& mixingFirTaps, bool shouldUseFir) noexcept
 {
     for (size_t i = 0; i < values.size(); ++i)
     {
@@ -182,10 +171,8 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
         deriveSettings (hold);
     }
 
-    if (mixingFirCoefficients != nullptr)
-        for (auto& filter : mixingFir)
-            if (filter.coefficients != mixingFirCoefficients)
-                filter.coefficients = mixingFirCoefficients;
+    for (auto& filter : tapFir)
+        filter.setTaps (mixingFirTaps);
 
     if (std::isfinite (newMixingCutoffHz))
     {
@@ -219,14 +206,10 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
 }
 
-void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirCoefficients::Ptr& bodyFirCoefficients) noexcept
+void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFirTaps) noexcept
 {
     bodySmoother.setTargetValue (values[bodyPct] / 100.0f);
-
-    if (bodyFirCoefficients != nullptr)
-        for (auto& filter : bodyFir)
-            if (filter.coefficients != bodyFirCoefficients)
-                filter.coefficients = bodyFirCoefficients;
+    bodyTaps = &bodyFirTaps;
 
     if (std::isfinite (newBodyCutoffHz))
     {
@@ -378,7 +361,25 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
                                                       float floorGain, float gateGain) noexcept
 {
     if (history.empty())
-        return { dryL, dryR, 0.0f };
+        return { dryL, dryR };
+
+    std::array<float, 2> lowPassed {};
+    if (useFir)
+    {
+        const std::array<float, 2> tap { tapL, tapR };
+        for (size_t ch = 0; ch < static_cast<size_t> (std::clamp (channels, 1, 2)); ++ch)
+            lowPassed[ch] = tapFir[ch].processSample (tap[ch]);
+    }
+
+    return processSample (tapFir, lowPassed, dryL, dryR, channels, floorGain, gateGain);
+}
+
+DebleedSection::Output DebleedSection::processSample (const std::array<LinearPhaseFir, 2>& tapFilters,
+                                                      const std::array<float, 2>& lowPassed, float dryL, float dryR,
+                                                      int channels, float floorGain, float gateGain) noexcept
+{
+    if (history.empty())
+        return { dryL, dryR };
 
     const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
 
@@ -421,14 +422,12 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
 
     // 3. Split each channel into the part below the mixing cutoff and three bands above it.
     const std::array<float, 2> dry { dryL, dryR };
-    const std::array<float, 2> tap { tapL, tapR };
     std::array<float, 2> low {};
     std::array<std::array<float, numBands>, 2> bands {};
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
-        const float high = useFir ? dry[ch] - mixingFir[ch].processSample (tap[ch])
-                                  : mixingHighPass[ch].processSample (0, dry[ch]);
+        const float high = useFir ? dry[ch] - lowPassed[ch] : mixingHighPass[ch].processSample (0, dry[ch]);
         low[ch] = dry[ch] - high;
         split3k[ch] = high + (split3k[ch] - high) * split3kCoef;
         split8k[ch] = high + (split8k[ch] - high) * split8kCoef;
@@ -437,9 +436,19 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
 
     // 4. Depth: how far the bands fall between hits.
     const float q = depthSmoother.getNextValue();
-    const float depthGain = gainFromDb (-28.0f * q);
     const float cleanup = values[cleanupPct] / 100.0f;
-    const float betweenHits = q > 0.0f ? std::min (std::pow (std::clamp (gateGain, 1.0e-12f, 1.0f), cleanup), depthGain) : 1.0f;
+    if (! (q == depthCache.q && cleanup == depthCache.cleanup))
+        depthCache = depthFor (q, cleanup);
+
+    // The gate's gain to the power cleanup, unless it is certainly not below the depth.
+    const float depthGain = depthCache.gain;
+    float betweenHits = 1.0f;
+    if (q > 0.0f)
+    {
+        const float gate = std::clamp (gateGain, 1.0e-12f, 1.0f);
+        betweenHits = (depthGain == 0.0f || gate == 1.0f || gate >= depthCache.gateAtLeast) ? depthGain
+                                                                                       : std::min (std::pow (gate, cleanup), depthGain);
+    }
 
     // 5. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
     const bool hasAnchor = anchor >= 0;
@@ -519,19 +528,41 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
         if (q > 0.0f)
             y = low[ch] + bands[ch][0] * bandGain[0] + bands[ch][1] * bandGain[1] + bands[ch][2] * bandGain[2];
 
-        const float body = useFir ? bodyFir[ch].processSample (tap[ch]) : bodyLowPass[ch].processSample (0, low[ch]);
+        // The body low-pass advances every sample; its output counts only while the body is let through.
+        const float bodyLowPassed = useFir ? 0.0f : bodyLowPass[ch].processSample (0, low[ch]);
 
         out[ch] = y * gain;
         if (bodyMix > 0.0f && gain < bodyGain)
+        {
+            const float body = useFir ? tapFilters[ch].outputWith (*bodyTaps) : bodyLowPassed;
             out[ch] = (y - body) * gain + body * bodyGain;
+        }
     }
 
     if (numChannels == 1)
         out[1] = out[0];
 
-    const float meanGain = (bandGain[0] + bandGain[1] + bandGain[2]) / 3.0f;
-    const float reductionDb = meanGain > 0.0f ? -std::max (20.0f * std::log10 (meanGain), -60.0f) : 60.0f;
-
     ++counter;
-    return { out[0], out[1], reductionDb };
+    return { out[0], out[1] };
+}
+
+float DebleedSection::getReductionDb() const noexcept
+{
+    const float meanGain = (bandGain[0] + bandGain[1] + bandGain[2]) / 3.0f;
+    return meanGain > 0.0f ? -std::max (20.0f * std::log10 (meanGain), -60.0f) : 60.0f;
+}
+
+DebleedSection::DepthGains DebleedSection::depthFor (float q, float cleanup) noexcept
+{
+    DepthGains d;
+    d.q = q;
+    d.cleanup = cleanup;
+    d.gain = gainFromDb (-28.0f * q);
+
+    // gate^cleanup >= gain once gate >= gain^(1 / cleanup); the margin outweighs the rounding of
+    // both powers for the cleanup values it is used with.
+    if (cleanup >= 0.05f && d.gain > 0.0f)
+        d.gateAtLeast = 1.001f * std::pow (d.gain, 1.0f / cleanup);
+
+    return d;
 }

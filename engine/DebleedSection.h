@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/LinearPhaseFir.h"
+#include "engine/TptFilter.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 /** The per-sample processor of the mixing de-bleed path.
@@ -20,11 +24,12 @@
     the transient tracker. prepareSection allocates the history rings; every other call is
     audio-thread safe. Filters: with useFir the split uses a linear-phase low-pass from the FIR
     bank, fed with a tap 64 samples ahead of the dry signal so its delay lines the two up; without
-    it, a state-variable high-pass on the dry signal. */
+    it, a state-variable high-pass on the dry signal. The body low-pass is fed the same tap, so
+    both linear-phase filters of a channel share one history. */
 class DebleedSection
 {
 public:
-    using FirCoefficients = juce::dsp::FIR::Coefficients<float>;
+    using FirTaps = LinearPhaseFir::Taps;
 
     static constexpr int numValues = 11;
     static constexpr int numBands = 3;
@@ -50,7 +55,6 @@ public:
     {
         float left = 0.0f;
         float right = 0.0f;
-        float reductionDb = 0.0f; // positive: how far the three bands are pulled down on average
     };
 
     /** Ready for 44.1 kHz figures; processes nothing until prepareSection has sized the rings. */
@@ -72,10 +76,11 @@ public:
         when a value or holdMs changed. */
     void setParameters (const std::array<float, numValues>& values, float debleedPct, float holdMs,
                         float mixingCutoffHz, int lookahead, int attackSamples, float releaseCoef,
-                        int confirmSamples, const FirCoefficients::Ptr& mixingFir, bool useFir) noexcept;
+                        int confirmSamples, const FirTaps& mixingFir, bool useFir) noexcept;
 
-    /** Once per block: the body amount and the filter that extracts the body. */
-    void setBodyCutoff (float bodyCutoffHz, const FirCoefficients::Ptr& bodyFir) noexcept;
+    /** Once per block: the body amount and the filter that extracts the body. The taps must
+        outlive the section's use of them (FIR bank entries do). */
+    void setBodyCutoff (float bodyCutoffHz, const FirTaps& bodyFir) noexcept;
 
     /** Per sample, before processSample: onsets from the level envelopes. */
     void trackLevelOnset (float quickEnv, float detectorEnv, float openThreshold, float closeThreshold, bool allowed) noexcept;
@@ -91,7 +96,18 @@ public:
         floorGain is the gate's floor, gateGain the main engine's high-band gain. */
     Output processSample (float tapL, float tapR, float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
 
+    /** The same with the linear-phase low-pass run by the caller: tapFilters have taken this
+        sample's taps and lowPassed holds their outputs with this section's mixing taps (both
+        unused without useFir). Sections fed the same taps with the same mixing filter can so
+        share one pair of filters. */
+    Output processSample (const std::array<LinearPhaseFir, 2>& tapFilters, const std::array<float, 2>& lowPassed,
+                          float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
+
     //==============================================================================
+    /** Positive: how far the three bands are pulled down on average after the last sample, in dB
+        (at most 60). */
+    float getReductionDb() const noexcept;
+
     std::int64_t getCounter() const noexcept { return counter; }
     std::int64_t getOverlapCount() const noexcept { return overlapCount; }
     float getValue (int index) const noexcept { return values[static_cast<size_t> (index)]; }
@@ -133,9 +149,19 @@ private:
         float peak = 0.0f, reference = 0.0f;
     };
 
-    using Svf = juce::dsp::StateVariableTPTFilter<float>;
-    using Fir = juce::dsp::FIR::Filter<float>;
+    using Svf = TptFilter;
 
+    /** The depth's gain for a smoothed depth q and a cleanup, and the gate gain from which the
+        gate no longer pulls the bands below it (infinity: always work it out). */
+    struct DepthGains
+    {
+        float q = -1.0f;
+        float cleanup = -1.0f;
+        float gain = 1.0f;
+        float gateAtLeast = std::numeric_limits<float>::infinity();
+    };
+
+    static DepthGains depthFor (float q, float cleanup) noexcept;
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
     void markEvent (std::int64_t start) noexcept;
@@ -186,13 +212,15 @@ private:
     std::array<float, numBands> fast {}, memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f };
     std::array<float, 2> split3k {}, split8k {};
 
+    DepthGains depthCache;
+
     // Body
     float bodyEnv = 0.0f;
     juce::SmoothedValue<float> bodySmoother, depthSmoother;
 
     // Filters
-    FirCoefficients::Ptr delayOnly;
-    std::array<Fir, 2> mixingFir, bodyFir;
+    std::array<LinearPhaseFir, 2> tapFir; // the mixing low-pass; the body taps share its history
+    const FirTaps* bodyTaps = &LinearPhaseFir::pureDelay();
     std::array<Svf, 2> mixingHighPass, bodyLowPass;
     float mixingCutoffHz = -1.0f, bodyCutoffHz = -1.0f;
 };

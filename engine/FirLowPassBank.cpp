@@ -1,5 +1,7 @@
 #include "engine/FirLowPassBank.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,16 +57,13 @@ void FirLowPassBank::buildFirBank (double sampleRate)
         const float cutoff = std::exp (static_cast<float> (i) / static_cast<float> (numFilters - 1) * firLogSpan) * minHz;
         designLowPassFir (sampleRate, cutoff);
 
-        const auto row = static_cast<size_t> (i);
-        firBankTaps[row] = firDesignScratch;
-        firBank[row] = new Coefficients (firDesignScratch.data(), firDesignScratch.size());
+        firBankTaps[static_cast<size_t> (i)] = firDesignScratch;
     }
 
-    // Until the first selection the filters run the lowest entry, so they always hold a full
-    // set of taps (and the previous bank is released here, not on the audio thread).
+    // Until the first selection the filters run the lowest entry.
     for (auto& filter : lowPassFir)
     {
-        filter.coefficients = firBank[0];
+        filter.setTaps (firBankTaps[0]);
         filter.reset();
     }
 
@@ -113,13 +112,13 @@ void FirLowPassBank::selectLowPassFir (float cutoffHz) noexcept
     firDesignScratch = firBankTaps[row];
 
     for (auto& filter : lowPassFir)
-        filter.coefficients = firBank[row];
+        filter.setTaps (firBankTaps[row]);
 
     firCutoffHz = c;
     firIndex = index;
 }
 
-FirLowPassBank::Coefficients::Ptr FirLowPassBank::mixingFirFor (int slot, float cutoffHz) noexcept
+const FirLowPassBank::Taps& FirLowPassBank::mixingFirFor (int slot, float cutoffHz) noexcept
 {
     auto& cache = mixingSlots[static_cast<size_t> (std::clamp (slot, 0, 1))];
 
@@ -129,5 +128,5 @@ FirLowPassBank::Coefficients::Ptr FirLowPassBank::mixingFirFor (int slot, float 
         cache.cachedIndex = indexForCutoff (cutoffHz);
     }
 
-    return firBank[static_cast<size_t> (cache.cachedIndex)];
+    return firBankTaps[static_cast<size_t> (cache.cachedIndex)];
 }

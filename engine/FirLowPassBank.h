@@ -1,8 +1,9 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "engine/LinearPhaseFir.h"
 
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -15,12 +16,13 @@ void designLowPassFir (double sampleRate, float cutoffHz, std::array<float, 129>
     min (0.45 x fs, 20 kHz). The engine picks the filter nearest to a cutoff instead of designing
     one per block, so its low-pass can follow a smoothed cutoff without allocating on the audio
     thread: selecting a filter costs one logarithm and, when the index changes, a copy of 129
-    taps and two reference swaps. Every filter has the same length, so the FIR filters never
-    reallocate their state when they switch.
+    taps and two pointer swaps. Every filter has the same length, so the FIR filters keep their
+    history when they switch.
 
-    buildFirBank allocates (call it while audio is stopped); everything else is audio-thread
-    safe. The two filters of the de-bleed path (lowPassFir) live here; the mixing de-bleed
-    sections take shared references to bank entries through mixingFirFor. */
+    The bank is allocated once, by the constructor; buildFirBank only overwrites it, so the
+    entries never move and filters may point at them. Everything but the constructor is
+    audio-thread safe. The two filters of the de-bleed path (lowPassFir) live here; the mixing
+    de-bleed sections point at bank entries through mixingFirFor. */
 class FirLowPassBank
 {
 public:
@@ -29,9 +31,8 @@ public:
     static constexpr int delaySamples = (numTaps - 1) / 2;
     static constexpr float minHz = 20.0f;
 
-    using Taps = std::array<float, numTaps>;
-    using Coefficients = juce::dsp::FIR::Coefficients<float>;
-    using Filter = juce::dsp::FIR::Filter<float>;
+    using Taps = LinearPhaseFir::Taps;
+    using Filter = LinearPhaseFir;
 
     /** Builds the bank for 44.1 kHz, so the filters always hold a full set of taps. */
     FirLowPassBank();
@@ -51,7 +52,7 @@ public:
     void selectLowPassFir (float cutoffHz) noexcept;
 
     /** The bank entry for a mixing de-bleed section (slot 0 or 1), with its own one-entry cache. */
-    Coefficients::Ptr mixingFirFor (int slot, float cutoffHz) noexcept;
+    const Taps& mixingFirFor (int slot, float cutoffHz) noexcept;
 
     /** The entry nearest the cutoff: round (ln (c / 20) / ln (max / 20) x 255), clamped to 0..255.
         A cutoff at or below 20 Hz (or not a number) gives 0. */
@@ -60,8 +61,7 @@ public:
     float getMinHz() const noexcept { return firMinHz; }
     float getMaxHz() const noexcept { return firMaxHz; }
     float getLogSpan() const noexcept { return firLogSpan; }
-    const Taps& getBankTaps (int index) const noexcept { return firBankTaps[static_cast<size_t> (index)]; }
-    Coefficients::Ptr getBankEntry (int index) const noexcept { return firBank[static_cast<size_t> (index)]; }
+    const Taps& getBankTaps (int index) const noexcept { return firBankTaps[static_cast<std::size_t> (index)]; }
     const Taps& getDesignScratch() const noexcept { return firDesignScratch; }
     int getSelectedIndex() const noexcept { return firIndex; }
     float getSelectedCutoffHz() const noexcept { return firCutoffHz; }
@@ -81,7 +81,6 @@ private:
     float firLogSpan = 0.0f;
 
     std::vector<Taps> firBankTaps;
-    std::array<Coefficients::Ptr, numFilters> firBank;
     Taps firDesignScratch {};
 
     float firCutoffHz = 0.0f;

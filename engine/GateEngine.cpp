@@ -9,6 +9,7 @@
 #include "engine/ShapeCurves.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -37,9 +38,36 @@ inline float onePoleCoef (double sampleRate, double seconds) noexcept
     return static_cast<float> (std::exp (-1.0 / (sampleRate * seconds)));
 }
 
-juce::dsp::IIR::Coefficients<float>::Ptr makeIirCoefficients (const BiquadCoefficients& c)
+/** The de-bleed envelope's floor for the part of the depth not kept (xKeep 0..1). */
+inline float attenuationGain (float xKeep, float depthDb) noexcept
 {
-    return new juce::dsp::IIR::Coefficients<float> (c[0], c[1], c[2], c[3], c[4], c[5]);
+    return std::clamp (-(xKeep * depthDb) > -100.0f ? std::pow (10.0f, -xKeep * depthDb / 20.0f) : 0.0f, 0.0f, 1.0f);
+}
+
+/** The high-frequency gate's level limit and floor for the amount applied now. */
+inline float hfGateLimit (float threshold, float hfAmountNow) noexcept
+{
+    return GateEngine::decibelsToGain (threshold - (7.0f * hfAmountNow + 4.0f));
+}
+
+inline float hfGateFloor (float hfAmountNow) noexcept
+{
+    return GateEngine::decibelsToGain (-18.0f * hfAmountNow);
+}
+
+/** A gain just below the one at dB, so that any level under it lies below dB even after the
+    rounding of a logarithm; 0 (nothing lies below it) when the decibel scale's -100 dB floor is
+    near. */
+inline float safelyBelow (float dB) noexcept
+{
+    return dB > -90.0f ? 0.999f * std::pow (10.0f, dB / 20.0f) : 0.0f;
+}
+
+/** A gain just above the one at dB, so that any level over it lies above dB even after the
+    rounding of a logarithm; infinity (nothing lies above it) where the gain would overflow. */
+inline float safelyAbove (float dB) noexcept
+{
+    return dB > -90.0f && dB < 300.0f ? 1.001f * std::pow (10.0f, dB / 20.0f) : std::numeric_limits<float>::infinity();
 }
 } // namespace
 
@@ -66,7 +94,8 @@ struct GateEngine::BlockConstants
     float thrOpen = 0.0f, thrClose = 0.0f, thrM2 = 0.0f, thrM6 = 0.0f, thrM10 = 0.0f, thrCloseM6 = 0.0f;
     float floorStart = 0.0f, floorStep = 0.0f;
 
-    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f;
+    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f, fullAttGain = 1.0f;
+    float keepLevelFloor = 0.0f, keepLevelCeiling = 0.0f, bodyCutFloor = 0.0f, hfLimit = 0.0f, hfFloor = 0.0f;
     float bodyDepthDb = 0.0f, bodyThresholdDb = 0.0f, keepFloor = 0.0f, bodyFactor = 0.0f;
     int holdScaled = 0, releaseSamples = 1;
     float hfAmount = 0.0f, c2ms = 0.0f, cHold = 0.0f, c1ms = 0.0f, cDebRel = 0.0f;
@@ -176,11 +205,9 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
                                                        secondOrderHighPass (fs, 1400.0f, 0.7f) };
     for (size_t k = 0; k < 3; ++k)
     {
-        bandCoefficients[k] = makeIirCoefficients (bandSets[k]);
         for (auto* filter : { &bandFilters[k], &bandFilters[k + 3], &tiltFilters[k] })
         {
-            filter->reset();
-            filter->coefficients = bandCoefficients[k];
+            filter->setCoefficients (bandSets[k]);
             filter->reset();
         }
     }
@@ -191,6 +218,11 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
 
     for (auto& section : sections)
         section.prepareSection (fs);
+    for (auto& filter : sectionTapFir)
+    {
+        filter.setTaps (LinearPhaseFir::pureDelay());
+        filter.reset();
+    }
 
     const float mixingCutoff = experiment.getMixingCutoffForMode (p.mode);
     snarePlusSmoother.reset (fs, 0.02);
@@ -204,7 +236,7 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
     debleedCutoffSmoother.reset (fs, 0.03);
     debleedCutoffSmoother.setCurrentAndTargetValue (debleedCutoff);
 
-    highPass2kCoefficients = makeIirCoefficients (secondOrderHighPass (fs, 2000.0f, 0.707f));
+    const auto highPass2kCoefficients = secondOrderHighPass (fs, 2000.0f, 0.707f);
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -220,7 +252,7 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
         for (auto* svf : { &debleedSplit[c], &modeToneLowPass[c], &highPass1k[c], &highPass350[c] })
             svf->reset();
 
-        highPass2k[c].coefficients = highPass2kCoefficients;
+        highPass2k[c].setCoefficients (highPass2kCoefficients);
         highPass2k[c].reset();
     }
     lastDebleedSplitHz = debleedCutoff;
@@ -339,6 +371,8 @@ void GateEngine::fullReset (int mode) noexcept
 
     for (auto& section : sections)
         section.resetSection();
+    for (auto& filter : sectionTapFir)
+        filter.reset();
 
     eqChainModeKey = mode;
     snarePlusSmoother.setCurrentAndTargetValue (mode == snare && ! experiment.isSnarePlusEnabled() ? 0.0f : 1.0f);
@@ -552,6 +586,10 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     k.bodyFactor = M == kick ? 0.45f : (M == snare ? 1.0f : 0.75f);
     k.depthGain = decibelsToGain (-k.depthDb);
     k.partialGain = 1.0f + (k.depthGain - 1.0f) * k.t25;
+    k.fullAttGain = attenuationGain (1.0f, k.depthDb);
+    k.keepLevelFloor = safelyBelow (k.threshold + 6.0f);
+    k.keepLevelCeiling = safelyAbove (k.threshold + 18.0f);
+    k.bodyCutFloor = safelyBelow (k.bodyThresholdDb);
 
     // 18. Hold and release of the de-bleed envelope
     const float holdMs = std::max (0.0f, p.hold);
@@ -562,6 +600,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
 
     // 19. Further tuning values
     k.hfAmount = std::clamp (d / 100.0f * std::clamp (tuning.getHfExpPct() / 100.0f, 0.0f, 2.0f), 0.0f, 1.5f);
+    k.hfLimit = hfGateLimit (k.threshold, k.hfAmount);
+    k.hfFloor = hfGateFloor (k.hfAmount);
     k.c2ms = c2msExp.get (-1.0 / (fs * 0.002));
     k.cHold = cHoldExp.get (-1.0 / std::max (1, holdFull));
     k.c1ms = c1msExp.get (-1.0 / (fs * 0.001));
@@ -622,8 +662,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     bodyCutoffSmoother.setTargetValue (std::min (mixingCutoff, v[8]));
     bodyCutoffSmoother.skip (n);
     const float bodyCutoff = std::clamp (bodyCutoffSmoother.getCurrentValue(), firBank.getMinHz(), mixingCutoff);
-    const auto firA = firBank.mixingFirFor (0, mixingCutoff);
-    const auto firB = firBank.mixingFirFor (1, bodyCutoff);
+    const auto& firA = firBank.mixingFirFor (0, mixingCutoff);
+    const auto& firB = firBank.mixingFirFor (1, bodyCutoff);
 
     // 25. Sections
     for (auto& section : sections)
@@ -632,6 +672,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
                                k.eventConfirm, firA, k.mixPath);
         section.setBodyCutoff (bodyCutoff, firB);
     }
+    for (auto& filter : sectionTapFir)
+        filter.setTaps (firA);
     if (M != eqChainModeKey)
     {
         sections[1].clearTransientTracker();
@@ -964,9 +1006,6 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     // 17. Gate
     auto& g = gate;
     s.wasOpen = ! g.closed;
-    const float extraMs = (env > 2.0f * k.thrOpen || s.mainLevel > 2.0f * k.thrOpen) ? 4.0f : 0.0f;
-    const float baseMs = M == kick ? 2.5f : (M == toms ? 6.0f : 4.0f);
-    const int minOpen = std::max (1, roundToSamples (samplesForMs (baseMs + extraMs)));
     s.openNow = trigger && g.closed;
 
     if (! g.closed)
@@ -982,6 +1021,9 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     {
         if (g.closed)
         {
+            const float extraMs = (env > 2.0f * k.thrOpen || s.mainLevel > 2.0f * k.thrOpen) ? 4.0f : 0.0f;
+            const float baseMs = M == kick ? 2.5f : (M == toms ? 6.0f : 4.0f);
+            const int minOpen = std::max (1, roundToSamples (samplesForMs (baseMs + extraMs)));
             g.openRampLength = std::max (1, roundToSamples (fs * 0.002));
             g.openRampRemaining = g.openRampLength;
             g.openRampStart = std::max (1e-6f, g.gain);
@@ -1140,19 +1182,28 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
         }
 
-        // 4. Keep factor
-        const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
-        const float relDb = levelDb - k.threshold;
-        const float bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
+        // 4. Keep factor. Below keepLevelFloor the level is less than 6 dB above the threshold,
+        //    so nothing is kept; above keepLevelCeiling it is more than 18 dB above, so all of it
+        //    is. The logarithm is only needed in between.
         float keep = 0.0f;
         bool strongHit = false;
-        if (drumOk && (s.trigger || s.openNow || ! gate.closed))
+        if (drumOk && (s.trigger || s.openNow || ! gate.closed) && ! (env < k.keepLevelFloor))
         {
+            float bleedness = 1.0f;
+            bool aboveSix = true;
+            if (! (env > k.keepLevelCeiling))
+            {
+                const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
+                const float relDb = levelDb - k.threshold;
+                bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
+                aboveSix = relDb > 6.0f;
+            }
             keep = bleedness * (1.0f - k.t25);
-            strongHit = relDb > 6.0f && gate.gain > 0.98f;
+            strongHit = aboveSix && gate.gain > 0.98f;
         }
         const float xKeep = 1.0f - keep;
-        const float attGain = std::clamp (-(xKeep * k.depthDb) > -100.0f ? std::pow (10.0f, -xKeep * k.depthDb / 20.0f) : 0.0f, 0.0f, 1.0f);
+        const bool keepsNothing = keep == 0.0f; // then the block's constants hold
+        const float attGain = keepsNothing ? k.fullAttGain : attenuationGain (xKeep, k.depthDb);
         const float hfAmountNow = k.hfAmount * xKeep;
 
         // 5. Band split of the gated signal
@@ -1214,9 +1265,9 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             float target = 1.0f;
             if (hfAmountNow > 1e-5f)
             {
-                const float limit = decibelsToGain (k.threshold - (7.0f * hfAmountNow + 4.0f));
+                const float limit = keepsNothing ? k.hfLimit : hfGateLimit (k.threshold, hfAmountNow);
                 if (limit > hfEnv)
-                    target = std::max (decibelsToGain (-18.0f * hfAmountNow),
+                    target = std::max (keepsNothing ? k.hfFloor : hfGateFloor (hfAmountNow),
                                        std::pow (std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f), 3.5f * hfAmountNow));
             }
             hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
@@ -1237,12 +1288,13 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
         const float bodyIn = k.stereo ? 0.5f * (std::abs (highPass1k[0].processSample (0, dry[0])) + std::abs (highPass1k[1].processSample (0, dry[1])))
                                       : std::abs (highPass1k[0].processSample (0, dry[0]));
         follow (bodyEnv, bodyIn, k.c1ms, k.cDebRel);
+        // Below bodyCutFloor the body is under its threshold and nothing is cut.
         float bodyAtt = 1.0f;
-        if (k.t50 > 1e-5f)
+        if (k.t50 > 1e-5f && ! (bodyEnv < k.bodyCutFloor))
         {
             const float bodyDb = std::max (20.0f * std::log10 (std::max (bodyEnv, 1e-9f)), -100.0f);
             const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
-            bodyAtt = std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
+            bodyAtt = rBody == 0.0f ? 1.0f : std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
         }
 
         // 11. Output composition
@@ -1260,15 +1312,19 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
         // 12. Mixing sections
         if (m)
         {
-            const auto rA = sections[0].processSample (tap[0], tap[1], dry[0], dry[1], C, s.floor, highGain * bodyAtt);
-            const auto rB = sections[1].processSample (tap[0], tap[1], dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            std::array<float, 2> lowPassed {};
+            if (k.mixPath)
+                for (int c = 0; c < C; ++c)
+                    lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (tap[c]);
+
+            const auto rA = sections[0].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            const auto rB = sections[1].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
             const float w = snarePlusSmoother.getNextValue();
             DebleedSection::Output r = rA;
             if (w >= 1.0f)
                 r = rB;
             else if (w > 0.0f)
-                r = { rA.left + (rB.left - rA.left) * w, rA.right + (rB.right - rA.right) * w,
-                      rA.reductionDb + (rB.reductionDb - rA.reductionDb) * w };
+                r = { rA.left + (rB.left - rA.left) * w, rA.right + (rB.right - rA.right) * w };
 
             const float rOut[2] = { r.left, r.right };
             for (int c = 0; c < C; ++c)
@@ -1281,7 +1337,10 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
 
             if (i == k.n - 1)
             {
-                newEngineHfDb.store (r.reductionDb, std::memory_order_relaxed);
+                const float dbA = sections[0].getReductionDb();
+                const float dbB = sections[1].getReductionDb();
+                const float reductionDb = w >= 1.0f ? dbB : (w > 0.0f ? dbA + (dbB - dbA) * w : dbA);
+                newEngineHfDb.store (reductionDb, std::memory_order_relaxed);
                 newEngineLateCount.store (static_cast<std::uint64_t> (sections[w >= 0.5f ? 1 : 0].getOverlapCount()));
             }
             firRingPos = (firRingPos + 1) % firRingSize;

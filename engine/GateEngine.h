@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/CachedExp.h"
 #include "engine/DebleedSection.h"
 #include "engine/EngineTuning.h"
@@ -9,6 +10,7 @@
 #include "engine/MixingDebleedExperiment.h"
 #include "engine/ModeSidechainEq.h"
 #include "engine/Periodicity.h"
+#include "engine/TptFilter.h"
 #include "engine/WaveformFifo.h"
 #include "engine/WaveformPoint.h"
 
@@ -100,9 +102,7 @@ public:
     static int lookaheadSamplesFor (double sampleRate, bool mixing) noexcept;
 
 private:
-    using Svf = juce::dsp::StateVariableTPTFilter<float>;
-    using Iir = juce::dsp::IIR::Filter<float>;
-    using IirCoefficients = juce::dsp::IIR::Coefficients<float>;
+    using Svf = TptFilter;
     using Smoother = juce::SmoothedValue<float>;
 
     /** The gate of channel 0; channel 1 always carries a copy, so one record serves both. */
@@ -157,16 +157,14 @@ private:
     juce::AudioBuffer<float> scratchBuffer;
 
     // Band and tilt filters (72 Hz and 220 Hz band-pass, 1400 Hz high-pass)
-    std::array<IirCoefficients::Ptr, 3> bandCoefficients;
-    std::array<Iir, 6> bandFilters;
-    std::array<Iir, 3> tiltFilters;
+    std::array<Biquad, 6> bandFilters;
+    std::array<Biquad, 3> tiltFilters;
 
     // De-bleed path filters
     std::array<Svf, 2> debleedSplit, modeToneLowPass, highPass1k, highPass350;
     float lastModeToneHz = 2400.0f;
     float lastDebleedSplitHz = -1.0f;
-    IirCoefficients::Ptr highPass2kCoefficients;
-    std::array<Iir, 2> highPass2k;
+    std::array<Biquad, 2> highPass2k;
     FirLowPassBank firBank;
     std::array<std::array<float, firRingSize>, 2> firDelayRing {};
     int firRingPos = 0;
@@ -192,6 +190,7 @@ private:
 
     // Mixing de-bleed sections and their smoothers
     std::array<DebleedSection, 2> sections;
+    std::array<LinearPhaseFir, 2> sectionTapFir; // both sections' mixing low-pass: they take the same taps
     Smoother snarePlusSmoother, mixingWeightSmoother, mixingCutoffSmoother, bodyCutoffSmoother;
     Smoother debleedCutoffSmoother, bypassSmoother;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/EngineTuning.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -38,16 +39,15 @@ ModeEqSettings modeEqSettings (int modeIndex, bool mixing, const EngineTuning& t
     second high-pass and low-pass stages are bypassed (12 dB per octave slopes), with mixing on
     both run (24 dB per octave).
 
-    prepare allocates; update and process are audio-thread safe: update writes the new
-    coefficients into the existing coefficient objects and leaves the filter state alone, and
-    does nothing while the settings stay within 0.01 of those last applied. */
+    Every stage computes exactly what juce::dsp::IIR::Filter computes in a processor chain,
+    block by block (its states are rounded to zero at the end of each block as there, and a
+    bypassed stage keeps filtering), but runs all stages of a sample in turn with the states in
+    registers. Nothing allocates;
+    update does nothing while the settings stay within 0.01 of those last applied, and leaves
+    the filter state alone when it recomputes. */
 class ModeSidechainEq
 {
 public:
-    using StereoBiquad = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
-    using Chain = juce::dsp::ProcessorChain<StereoBiquad, StereoBiquad, StereoBiquad, StereoBiquad,
-                                            StereoBiquad, StereoBiquad, StereoBiquad, StereoBiquad>;
-
     /** Positions in the chain. */
     enum Stage
     {
@@ -62,6 +62,7 @@ public:
         numStages = 8
     };
 
+    /** Resets; the next update computes every stage for the rate. */
     void prepare (double sampleRate, int maximumBlockSize);
     void reset() noexcept;
 
@@ -69,20 +70,33 @@ public:
         moved by more than 0.01 since the last update. Returns true when it recomputed. */
     bool updateModeEq (int modeIndex, double sampleRate, bool mixing, const EngineTuning& tuning) noexcept;
 
+    /** Filters the first one or two channels of the context's output block (after copying the
+        input there when the two differ). A bypassed stage, or every stage of a bypassed context,
+        still runs its state but lets its input through, as in the framework's chain. */
     template <typename ProcessContext>
     void process (const ProcessContext& context) noexcept
     {
-        chain.process (context);
+        auto&& output = context.getOutputBlock();
+        if (context.usesSeparateInputAndOutputBlocks())
+            output.copyFrom (context.getInputBlock());
+        processInPlace (output, context.isBypassed);
     }
 
     /** The coefficients of a stage as { b0, b1, b2, a1, a2 } (a0 = 1). */
     std::array<float, 5> getStageCoefficients (int stage) const noexcept;
     bool isStageBypassed (int stage) const noexcept;
 
-    Chain chain;
-
 private:
-    juce::dsp::IIR::Coefficients<float>& stageCoefficients (int stage) const noexcept;
+    void processInPlace (const juce::dsp::AudioBlock<float>& block, bool allPass) noexcept;
+
+    template <bool secondStagesPass, bool allPass>
+    void processChannel (float* samples, int numSamples, int channel) noexcept;
+
+    template <bool secondStagesPass, bool allPass>
+    void processStereo (float* left, float* right, int numSamples) noexcept;
+
+    std::array<std::array<Biquad, 2>, numStages> stages; // [stage][channel]
+    bool secondStagesBypassed = false;
 
     int cachedMode = -1;
     bool cachedMixing = false;

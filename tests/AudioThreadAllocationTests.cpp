@@ -38,8 +38,8 @@ TEST (AudioThreadAllocation, FirBankSelectionDoesNotAllocate)
     {
         const float cutoff = 100.0f + static_cast<float> (i * 7 % 15000);
         bank.selectLowPassFir (cutoff);
-        const auto entry = bank.mixingFirFor (i % 2, cutoff * 0.5f);
-        sink += bank.lowPassFir[0].processSample (static_cast<float> (i % 3)) + entry->getRawCoefficients()[64];
+        const auto& entry = bank.mixingFirFor (i % 2, cutoff * 0.5f);
+        sink += bank.lowPassFir[0].processSample (static_cast<float> (i % 3)) + entry[64];
     }
 
     EXPECT_EQ (probe.counts().allocations, 0);
@@ -97,7 +97,7 @@ TEST (AudioThreadAllocation, DebleedSectionDoesNotAllocate)
             section.trackLevelOnset (hit ? 1.0f : 0.01f, hit ? 0.7f : 0.01f, 0.3f, 0.2f, true);
             section.trackTransientOnset (x, hit ? 1.0f : 0.01f, hit ? 0.7f : 0.01f, 0.3f, 0.2f, true);
             const auto out = section.processSample (x, x, x, x, 2, 0.1f, 0.5f);
-            sink += out.left + out.reductionDb;
+            sink += out.left + section.getReductionDb();
         }
 
         if (block == 10)

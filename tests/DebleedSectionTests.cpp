@@ -237,18 +237,17 @@ class DebleedSectionDepthTest : public DebleedSectionTest, public testing::WithP
 TEST_P (DebleedSectionDepthTest, WithoutMemoryTheBandsTakeTheFullDepthOrTheGateIfLower)
 {
     const auto& c = GetParam();
-    DebleedSection::Output last;
     for (int n = 0; n < 20000; ++n)
     {
         const float tap = twoTones (n + FirLowPassBank::delaySamples);
         const float dry = twoTones (n);
-        last = section.processSample (tap, tap, dry, dry, 2, 1.0f, c.gateGain);
+        section.processSample (tap, tap, dry, dry, 2, 1.0f, c.gateGain);
     }
 
     EXPECT_EQ (section.getMemoryWeight(), 0.0f);
     for (int band = 0; band < DebleedSection::numBands; ++band)
         EXPECT_NEAR (section.getBandGain (band), c.bandGain, c.bandGain * 1.0e-3f);
-    EXPECT_NEAR (last.reductionDb, c.reductionDb, 0.01f);
+    EXPECT_NEAR (section.getReductionDb(), c.reductionDb, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, DebleedSectionDepthTest,
@@ -258,6 +257,45 @@ INSTANTIATE_TEST_SUITE_P (Table, DebleedSectionDepthTest,
                                            DepthCase { 0.001f, 1.7782794e-4f, 60.0f })); // 75 dB, shown as at most 60
 
 //==============================================================================
+TEST_F (DebleedSectionTest, SharedTapFiltersGiveTheSameOutputAsTheSectionsOwn)
+{
+    // Two sections taking the same taps, one with its own filters, one with filters run by the
+    // caller (as the engine shares one pair between its sections); with body and punch, so the
+    // body low-pass is read too.
+    auto values = defaultValues();
+    values[DebleedSection::bodyPct] = 60.0f;
+    values[DebleedSection::punchPct] = 50.0f;
+    configure (100.0f, lookahead, values);
+
+    DebleedSection shared;
+    shared.prepareSection (fs);
+    const auto& mixingTaps = bank.mixingFirFor (0, 1500.0f);
+    shared.setParameters (values, 100.0f, 50.0f, 1500.0f, lookahead, attackSamples,
+                          std::exp (-1.0f / (0.02f * static_cast<float> (fs))), 1, mixingTaps, true);
+    shared.setBodyCutoff (800.0f, bank.mixingFirFor (1, 800.0f));
+
+    std::array<LinearPhaseFir, 2> tapFilters;
+    for (auto& filter : tapFilters)
+        filter.setTaps (mixingTaps);
+
+    for (int n = 0; n < 12000; ++n)
+    {
+        const bool inHit = n % 4000 >= 1000 && n % 4000 < 2500;
+        for (auto* s : { &section, &shared })
+            s->trackLevelOnset (inHit ? 1.0f : 0.01f, inHit ? 0.8f : 0.01f, 0.3f, 0.2f, true);
+
+        const float tapL = twoTones (n + FirLowPassBank::delaySamples), tapR = 0.5f * tapL;
+        const float dryL = twoTones (n), dryR = 0.5f * dryL;
+        const std::array<float, 2> lowPassed { tapFilters[0].processSample (tapL), tapFilters[1].processSample (tapR) };
+
+        const auto own = section.processSample (tapL, tapR, dryL, dryR, 2, 0.1f, 0.5f);
+        const auto fromShared = shared.processSample (tapFilters, lowPassed, dryL, dryR, 2, 0.1f, 0.5f);
+        ASSERT_EQ (own.left, fromShared.left) << "sample " << n;
+        ASSERT_EQ (own.right, fromShared.right) << "sample " << n;
+    }
+    EXPECT_GT (section.getAnchor(), 0); // the hits were seen
+}
+
 TEST_F (DebleedSectionTest, ValuesAreSanitised)
 {
     auto values = defaultValues();
@@ -362,7 +400,7 @@ TEST (DebleedSection, UnpreparedSectionPassesTheDrySignal)
     const auto out = section.processSample (0.3f, 0.4f, 0.5f, -0.6f, 2, 0.0f, 1.0f);
     EXPECT_EQ (out.left, 0.5f);
     EXPECT_EQ (out.right, -0.6f);
-    EXPECT_EQ (out.reductionDb, 0.0f);
+    EXPECT_EQ (section.getReductionDb(), 0.0f);
     EXPECT_EQ (section.getMinEventSamples(), 132); // 3 ms at 44.1 kHz until prepared
 }
 } // namespace

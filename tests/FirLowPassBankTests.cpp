@@ -43,8 +43,8 @@ TEST_P (FirLowPassBankIndexTest, PicksTheNearestEntry)
 
     bank.selectLowPassFir (c.cutoffHz);
     EXPECT_EQ (bank.getSelectedIndex(), c.index);
-    EXPECT_EQ (bank.lowPassFir[0].coefficients, bank.getBankEntry (c.index));
-    EXPECT_EQ (bank.lowPassFir[1].coefficients, bank.getBankEntry (c.index));
+    EXPECT_EQ (&bank.lowPassFir[0].getTaps(), &bank.getBankTaps (c.index));
+    EXPECT_EQ (&bank.lowPassFir[1].getTaps(), &bank.getBankTaps (c.index));
     EXPECT_EQ (bank.getDesignScratch(), bank.getBankTaps (c.index));
 }
 
@@ -101,8 +101,6 @@ TEST (FirLowPassBank, EveryFilterHasUnitDcGainAndIsLinearPhase)
             // Symmetric about tap 64: a pure 64-sample delay in the pass band.
             for (int k = 0; k < FirLowPassBank::delaySamples; ++k)
                 ASSERT_EQ (taps[static_cast<size_t> (k)], taps[static_cast<size_t> (FirLowPassBank::numTaps - 1 - k)]) << "filter " << i;
-
-            ASSERT_EQ (bank.getBankEntry (i)->getFilterOrder(), static_cast<size_t> (FirLowPassBank::numTaps - 1));
         }
     }
 }
@@ -144,11 +142,11 @@ TEST (FirLowPassBank, RepeatedOrNearbyCutoffsChangeNothing)
     bank.buildFirBank (48000.0);
 
     bank.selectLowPassFir (200.0f);
-    const auto entry = bank.lowPassFir[0].coefficients;
+    const auto* entry = &bank.lowPassFir[0].getTaps();
     EXPECT_EQ (bank.getSelectedCutoffHz(), 200.0f);
 
     bank.selectLowPassFir (200.0f);
-    EXPECT_EQ (bank.lowPassFir[0].coefficients, entry);
+    EXPECT_EQ (&bank.lowPassFir[0].getTaps(), entry);
 
     // 201 Hz maps to the same entry: the stored cutoff stays the one that selected it.
     bank.selectLowPassFir (201.0f);
@@ -171,7 +169,7 @@ TEST (FirLowPassBank, RebuildForgetsTheSelection)
 
     bank.selectLowPassFir (500.0f); // the same cutoff selects again in the new bank
     EXPECT_EQ (bank.getSelectedIndex(), bank.indexForCutoff (500.0f));
-    EXPECT_EQ (bank.lowPassFir[0].coefficients, bank.getBankEntry (bank.getSelectedIndex()));
+    EXPECT_EQ (&bank.lowPassFir[0].getTaps(), &bank.getBankTaps (bank.getSelectedIndex()));
 }
 
 TEST (FirLowPassBank, MixingSlotsShareTheBankEntries)
@@ -179,13 +177,13 @@ TEST (FirLowPassBank, MixingSlotsShareTheBankEntries)
     FirLowPassBank bank;
     bank.buildFirBank (48000.0);
 
-    const auto a = bank.mixingFirFor (0, 200.0f);
-    const auto b = bank.mixingFirFor (1, 2000.0f);
-    EXPECT_EQ (a, bank.getBankEntry (85));
-    EXPECT_EQ (b, bank.getBankEntry (170));
-    EXPECT_EQ (bank.mixingFirFor (0, 200.0f), a);
-    EXPECT_EQ (bank.mixingFirFor (0, -5.0f), bank.getBankEntry (0));
-    EXPECT_EQ (bank.mixingFirFor (1, std::nanf ("")), bank.getBankEntry (0));
+    const auto* a = &bank.mixingFirFor (0, 200.0f);
+    const auto* b = &bank.mixingFirFor (1, 2000.0f);
+    EXPECT_EQ (a, &bank.getBankTaps (85));
+    EXPECT_EQ (b, &bank.getBankTaps (170));
+    EXPECT_EQ (&bank.mixingFirFor (0, 200.0f), a);
+    EXPECT_EQ (&bank.mixingFirFor (0, -5.0f), &bank.getBankTaps (0));
+    EXPECT_EQ (&bank.mixingFirFor (1, std::nanf ("")), &bank.getBankTaps (0));
 }
 
 TEST (FirLowPassBank, DesignClampsTheCutoffAndNormalises)

@@ -153,4 +153,60 @@ TEST_F (ModeSidechainEqTest, SignalThroughTheChainMatchesItsActiveStages)
         EXPECT_EQ (eq.isStageBypassed (ModeSidechainEq::highPass2), ! mixing);
     }
 }
+
+// The engine's detector is pinned sample for sample, so the EQ must compute the very same floats
+// as a processor chain of the framework's filters with the same coefficients, block after block,
+// through coefficient updates, slope switches (the stages switched off keep filtering), a
+// one-channel block and a bypassed block.
+TEST_F (ModeSidechainEqTest, MatchesAFrameworkChainBitForBit)
+{
+    using StereoBiquad = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+    using Chain = juce::dsp::ProcessorChain<StereoBiquad, StereoBiquad, StereoBiquad, StereoBiquad,
+                                            StereoBiquad, StereoBiquad, StereoBiquad, StereoBiquad>;
+    Chain chain;
+    chain.prepare ({ sampleRate, 512, 2 });
+
+    const auto configure = [&] (int mode, bool mixing)
+    {
+        eq.updateModeEq (mode, sampleRate, mixing, tuning);
+        juce::dsp::IIR::Coefficients<float>* stage[] = { chain.get<0>().state.get(), chain.get<1>().state.get(), chain.get<2>().state.get(),
+                                                         chain.get<3>().state.get(), chain.get<4>().state.get(), chain.get<5>().state.get(),
+                                                         chain.get<6>().state.get(), chain.get<7>().state.get() };
+        for (int s = 0; s < ModeSidechainEq::numStages; ++s)
+        {
+            const auto c = eq.getStageCoefficients (s);
+            *stage[s] = std::array<float, 6> { c[0], c[1], c[2], 1.0f, c[3], c[4] };
+        }
+        chain.setBypassed<ModeSidechainEq::highPass2> (eq.isStageBypassed (ModeSidechainEq::highPass2));
+        chain.setBypassed<ModeSidechainEq::lowPass2> (eq.isStageBypassed (ModeSidechainEq::lowPass2));
+    };
+
+    juce::Random random (17);
+    juce::AudioBuffer<float> ours (2, 512), theirs (2, 512);
+    const std::pair<int, bool> settings[] = { { 1, false }, { 1, true }, { 2, true }, { 3, false }, { 3, true } };
+
+    for (int block = 0; block < 40; ++block)
+    {
+        if (block % 8 == 0)
+            configure (settings[block / 8].first, settings[block / 8].second);
+
+        const int length = 1 + (block * 97) % 512;
+        const int channels = block == 13 ? 1 : 2;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                ours.setSample (ch, i, block % 5 == 4 ? 0.0f : random.nextFloat() * 2.0f - 1.0f); // silent blocks let states vanish
+
+        theirs.makeCopyOf (ours);
+        auto ourBlock = juce::dsp::AudioBlock<float> (ours).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) length);
+        auto theirBlock = juce::dsp::AudioBlock<float> (theirs).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) length);
+        juce::dsp::ProcessContextReplacing<float> ourContext (ourBlock), theirContext (theirBlock);
+        ourContext.isBypassed = theirContext.isBypassed = block == 21; // every stage keeps running
+        eq.process (ourContext);
+        chain.process (theirContext);
+
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (ours.getSample (ch, i), theirs.getSample (ch, i)) << "block " << block << " channel " << ch << " sample " << i;
+    }
+}
 } // namespace
