@@ -87,16 +87,7 @@ void LinearPhaseFir::reset() noexcept
     newestPos = oldestPos = 0;
 }
 
-float LinearPhaseFir::processSample (float x) noexcept
-{
-    return pushAndFilter (*this, x, taps->data());
-}
-
-float LinearPhaseFir::outputWith (const Taps& otherTaps) const noexcept
-{
-    return filterHistory (*this, otherTaps.data());
-}
-
+// The kernels come first: a function cannot become multiversioned after its first use.
 TORB_FIR_KERNEL_CLONES
 float LinearPhaseFir::pushAndFilter (LinearPhaseFir& f, float x, const float* tapData) noexcept
 {
@@ -128,4 +119,14 @@ float LinearPhaseFir::filterHistory (const LinearPhaseFir& f, const float* tapDa
     std::memcpy (&back, f.recent.data() + 4, sizeof (Quad));
     const Lanes newestLanes = __builtin_shufflevector (front, back, 0, 1, 2, 3, 4, 5, 6, 7);
     return foldedDotProduct (newestLanes, f.newestFirst.data() + f.newestPos, f.oldestFirst.data() + f.oldestPos, tapData);
+}
+
+float LinearPhaseFir::processSample (float x) noexcept
+{
+    return pushAndFilter (*this, x, taps->data());
+}
+
+float LinearPhaseFir::outputWith (const Taps& otherTaps) const noexcept
+{
+    return filterHistory (*this, otherTaps.data());
 }
