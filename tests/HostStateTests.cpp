@@ -42,17 +42,6 @@ std::vector<float> baselineOf (TORBAPAudioProcessor& processor, int slot)
     return values;
 }
 
-/** The Tail value that a slot holds: live for the active slot, else its snapshot's. */
-float tailOfSlot (TORBAPAudioProcessor& processor, int slot)
-{
-    juce::MemoryBlock snapshot;
-    if (! processor.getSlotSnapshot (slot, snapshot))
-        return -1.0f;
-    juce::ValueTree tree;
-    processor.decodeStateSnapshot (snapshot, tree);
-    return static_cast<float> (tree.getChildWithProperty ("id", "Tail")["value"]);
-}
-
 //==============================================================================
 /** A processor with two different slots, paths, baselines, dirty flags and mixing values. */
 class HostStateTest : public testing::Test

@@ -2,6 +2,7 @@
 #include "engine/TORBAPAudioProcessor.h"
 #include "support/AudioTestUtils.h"
 #include "support/RealtimeProbe.h"
+#include "support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@ namespace
 {
 void setParameter (TORBAPAudioProcessor& processor, const char* id, float value)
 {
-    auto* parameter = processor.getValueTreeState().getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    StateTestSupport::setRealValue (processor, id, value);
 }
 
 //==============================================================================

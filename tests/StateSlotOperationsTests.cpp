@@ -14,15 +14,7 @@ protected:
     ScopedConfigFolder config;
     TORBAPAudioProcessor processor;
 
-    float tailOfSlot (int slot)
-    {
-        juce::MemoryBlock snapshot;
-        if (! processor.getSlotSnapshot (slot, snapshot))
-            return -1.0f;
-        juce::ValueTree tree;
-        processor.decodeStateSnapshot (snapshot, tree);
-        return static_cast<float> (tree.getChildWithProperty ("id", "Tail")["value"]);
-    }
+    float tailOfSlot (int slot) { return StateTestSupport::tailOfSlot (processor, slot); }
 };
 
 TEST_F (StateSlotOperationsTest, SwitchingExchangesTheValuesAndKeepsBypass)

@@ -1,18 +1,12 @@
 #include "support/GateQuality.h"
 
 #include "engine/TORBAPAudioProcessor.h"
+#include "support/StateTestSupport.h"
 
 namespace GateQuality
 {
 namespace
 {
-void setParameter (TORBAPAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getValueTreeState().getParameter (id);
-    jassert (parameter != nullptr);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 double energy (const juce::AudioBuffer<float>& buffer, int start, int length)
 {
     double sum = 0.0;
@@ -39,11 +33,11 @@ Result process (const DrumTracks::Track& track, const Settings& settings)
     TORBAPAudioProcessor processor;
     if (track.audio.getNumChannels() == 1)
         processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
-    setParameter (processor, "Mode", static_cast<float> (settings.mode));
-    setParameter (processor, "Mixing", settings.mixing ? 1.0f : 0.0f);
-    setParameter (processor, "Threshold", settings.threshold);
-    setParameter (processor, "Reduction", settings.reduction);
-    setParameter (processor, "Debleed", settings.debleed);
+    StateTestSupport::setRealValue (processor, "Mode", static_cast<float> (settings.mode));
+    StateTestSupport::setRealValue (processor, "Mixing", settings.mixing ? 1.0f : 0.0f);
+    StateTestSupport::setRealValue (processor, "Threshold", settings.threshold);
+    StateTestSupport::setRealValue (processor, "Reduction", settings.reduction);
+    StateTestSupport::setRealValue (processor, "Debleed", settings.debleed);
     processor.setRateAndBufferSizeDetails (track.sampleRate, settings.blockSize);
     processor.prepareToPlay (track.sampleRate, settings.blockSize);
 

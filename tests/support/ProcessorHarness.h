@@ -2,6 +2,7 @@
 
 #include "engine/TORBAPAudioProcessor.h"
 #include "support/AudioTestUtils.h"
+#include "support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ namespace TestUtils
 /** A processor driven as a host would: parameters through the real tree, audio in host blocks. */
 struct ProcessorHarness
 {
-    void set (const char* id, float value)
-    {
-        auto* parameter = processor.getValueTreeState().getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    void set (const char* id, float value) { StateTestSupport::setRealValue (processor, id, value); }
 
     void prepare (double sampleRate, int blockSize = 512)
     {

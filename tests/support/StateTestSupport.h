@@ -55,6 +55,18 @@ inline void setRealValue (TORBAPAudioProcessor& processor, const juce::String& i
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+/** The Tail value that a slot holds: live for the active slot, else its snapshot's; -1 when the
+    slot has no snapshot. */
+inline float tailOfSlot (TORBAPAudioProcessor& processor, int slot)
+{
+    juce::MemoryBlock snapshot;
+    if (! processor.getSlotSnapshot (slot, snapshot))
+        return -1.0f;
+    juce::ValueTree tree;
+    processor.decodeStateSnapshot (snapshot, tree);
+    return static_cast<float> (tree.getChildWithProperty ("id", "Tail")["value"]);
+}
+
 /** A parameter tree snapshot in the binary form, built from XML text. */
 inline juce::MemoryBlock binaryFromXmlText (const juce::String& text)
 {
