@@ -204,6 +204,7 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     bodyHoldSamples = roundToInt (value (bodyHoldMs) * fs * 0.001);
     bodyReleaseCoef = onePole (value (bodyReleaseMs) * 0.001, fs);
     memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
+    decayGoneFrom = std::numeric_limits<std::int64_t>::max();
 }
 
 void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFirTaps) noexcept
@@ -461,8 +462,13 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
             w = k >= -minEventSamples ? smoothstep (static_cast<float> (k + minEventSamples) / static_cast<float> (minEventSamples)) : 0.0f;
         else if (k <= protectSamples)
             w = 1.0f;
-        else
+        else if (k < decayGoneFrom)
+        {
             w = std::exp (-4.6051702f * std::pow (static_cast<float> (k - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
+            // The decay only falls with k: once it has reached 0 it stays there until the settings change.
+            if (w == 0.0f)
+                decayGoneFrom = k;
+        }
     }
 
     memoryRelease *= memoryReleaseCoef;

@@ -181,6 +181,7 @@ private:
     float split3kCoef = 0.0f, split8kCoef = 0.0f, memoryReleaseCoef = 0.0f;
     int bodyHoldSamples = 0;
     float bodyReleaseCoef = 0.0f;
+    std::int64_t decayGoneFrom = std::numeric_limits<std::int64_t>::max(); // from here on the memory decay is 0
 
     // Set per block
     int lookaheadOffset = 0, attackSamples = 0, confirmSamples = 1;

@@ -55,6 +55,17 @@ inline float hfGateFloor (float hfAmountNow) noexcept
     return GateEngine::decibelsToGain (-18.0f * hfAmountNow);
 }
 
+/** A ratio r such that every ratio below it has r^exponent below floor, checked with the same
+    power the gate uses; 0 where no margin is safe (a tiny exponent or no floor). */
+inline float hfFloorRatio (float floor, float exponent) noexcept
+{
+    if (! (floor > 0.0f && exponent > 1e-3f))
+        return 0.0f;
+
+    const float candidate = 0.99f * std::pow (floor, 1.0f / exponent);
+    return std::pow (candidate, exponent) < floor ? candidate : 0.0f;
+}
+
 /** A gain just below the one at dB, so that any level under it lies below dB even after the
     rounding of a logarithm; 0 (nothing lies below it) when the decibel scale's -100 dB floor is
     near. */
@@ -72,6 +83,33 @@ inline float safelyAbove (float dB) noexcept
 } // namespace
 
 //==============================================================================
+namespace
+{
+/** What a keep factor sets for one sample: the de-bleed floor and the high-frequency gate's
+    amount, level limit and floor. */
+struct KeepGains
+{
+    float keep = 0.0f;
+    float attGain = 1.0f;
+    float hfLimit = 0.0f, hfFloor = 0.0f;
+    float hfFloorRatio = 0.0f; // ratios below it take the HF gate to its floor (0: never assumed)
+};
+
+/** The same arithmetic as the per-sample path, worked out once for a keep factor that recurs. */
+KeepGains keepGainsFor (float keep, float threshold, float depthDb, float hfAmount) noexcept
+{
+    const float xKeep = 1.0f - keep;
+    const float hfAmountNow = hfAmount * xKeep;
+    KeepGains g;
+    g.keep = keep;
+    g.attGain = attenuationGain (xKeep, depthDb);
+    g.hfLimit = hfGateLimit (threshold, hfAmountNow);
+    g.hfFloor = hfGateFloor (hfAmountNow);
+    g.hfFloorRatio = hfFloorRatio (g.hfFloor, 3.5f * hfAmountNow);
+    return g;
+}
+} // namespace
+
 /** The per-call values of one sub-block. */
 struct GateEngine::BlockConstants
 {
@@ -94,8 +132,9 @@ struct GateEngine::BlockConstants
     float thrOpen = 0.0f, thrClose = 0.0f, thrM2 = 0.0f, thrM6 = 0.0f, thrM10 = 0.0f, thrCloseM6 = 0.0f;
     float floorStart = 0.0f, floorStep = 0.0f;
 
-    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f, fullAttGain = 1.0f;
-    float keepLevelFloor = 0.0f, keepLevelCeiling = 0.0f, bodyCutFloor = 0.0f, hfLimit = 0.0f, hfFloor = 0.0f;
+    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f;
+    KeepGains keepNothing, keepAll; // for a keep factor of 0 and for a hit well above the threshold
+    float keepLevelFloor = 0.0f, keepLevelCeiling = 0.0f, bodyCutFloor = 0.0f;
     float bodyDepthDb = 0.0f, bodyThresholdDb = 0.0f, keepFloor = 0.0f, bodyFactor = 0.0f;
     int holdScaled = 0, releaseSamples = 1;
     float hfAmount = 0.0f, c2ms = 0.0f, cHold = 0.0f, c1ms = 0.0f, cDebRel = 0.0f;
@@ -586,7 +625,6 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     k.bodyFactor = M == kick ? 0.45f : (M == snare ? 1.0f : 0.75f);
     k.depthGain = decibelsToGain (-k.depthDb);
     k.partialGain = 1.0f + (k.depthGain - 1.0f) * k.t25;
-    k.fullAttGain = attenuationGain (1.0f, k.depthDb);
     k.keepLevelFloor = safelyBelow (k.threshold + 6.0f);
     k.keepLevelCeiling = safelyAbove (k.threshold + 18.0f);
     k.bodyCutFloor = safelyBelow (k.bodyThresholdDb);
@@ -600,8 +638,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
 
     // 19. Further tuning values
     k.hfAmount = std::clamp (d / 100.0f * std::clamp (tuning.getHfExpPct() / 100.0f, 0.0f, 2.0f), 0.0f, 1.5f);
-    k.hfLimit = hfGateLimit (k.threshold, k.hfAmount);
-    k.hfFloor = hfGateFloor (k.hfAmount);
+    k.keepNothing = keepGainsFor (0.0f, k.threshold, k.depthDb, k.hfAmount);
+    k.keepAll = keepGainsFor (1.0f * (1.0f - k.t25), k.threshold, k.depthDb, k.hfAmount);
     k.c2ms = c2msExp.get (-1.0 / (fs * 0.002));
     k.cHold = cHoldExp.get (-1.0 / std::max (1, holdFull));
     k.c1ms = c1msExp.get (-1.0 / (fs * 0.001));
@@ -1202,8 +1240,9 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             strongHit = aboveSix && gate.gain > 0.98f;
         }
         const float xKeep = 1.0f - keep;
-        const bool keepsNothing = keep == 0.0f; // then the block's constants hold
-        const float attGain = keepsNothing ? k.fullAttGain : attenuationGain (xKeep, k.depthDb);
+        // Nothing kept, or all of it: then the block's constants hold.
+        const KeepGains* known = keep == 0.0f ? &k.keepNothing : (keep == k.keepAll.keep ? &k.keepAll : nullptr);
+        const float attGain = known != nullptr ? known->attGain : attenuationGain (xKeep, k.depthDb);
         const float hfAmountNow = k.hfAmount * xKeep;
 
         // 5. Band split of the gated signal
@@ -1265,10 +1304,15 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             float target = 1.0f;
             if (hfAmountNow > 1e-5f)
             {
-                const float limit = keepsNothing ? k.hfLimit : hfGateLimit (k.threshold, hfAmountNow);
+                const float limit = known != nullptr ? known->hfLimit : hfGateLimit (k.threshold, hfAmountNow);
                 if (limit > hfEnv)
-                    target = std::max (keepsNothing ? k.hfFloor : hfGateFloor (hfAmountNow),
-                                       std::pow (std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f), 3.5f * hfAmountNow));
+                {
+                    const float ratio = std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f);
+                    const float floor = known != nullptr ? known->hfFloor : hfGateFloor (hfAmountNow);
+                    // A ratio below hfFloorRatio gives a power under the floor.
+                    target = known != nullptr && ratio < known->hfFloorRatio ? floor
+                                                                             : std::max (floor, std::pow (ratio, 3.5f * hfAmountNow));
+                }
             }
             hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
         }
