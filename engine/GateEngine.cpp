@@ -242,13 +242,11 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
     const std::array<BiquadCoefficients, 3> bandSets { secondOrderBandPass (fs, 72.0f, 0.55f),
                                                        secondOrderBandPass (fs, 220.0f, 0.6f),
                                                        secondOrderHighPass (fs, 1400.0f, 0.7f) };
-    for (size_t k = 0; k < 3; ++k)
+    for (auto* lanes : { &tiltFilters, &bandFiltersMain, &bandFiltersDetector })
     {
-        for (auto* filter : { &bandFilters[k], &bandFilters[k + 3], &tiltFilters[k] })
-        {
-            filter->setCoefficients (bandSets[k]);
-            filter->reset();
-        }
+        for (int k = 0; k < 3; ++k)
+            lanes->setCoefficients (k, bandSets[(size_t) k]);
+        lanes->reset();
     }
 
     const float debleedPct = std::clamp (p.debleed, 0.0f, 100.0f);
@@ -390,8 +388,7 @@ void GateEngine::fullReset (int mode) noexcept
     pendingOnset = false;
     resetDebleedState();
 
-    for (auto& filter : tiltFilters)
-        filter.reset();
+    tiltFilters.reset();
     firRingPos = 0;
     periodicityCountdown = 0;
     periodicityMode = -1;
@@ -794,9 +791,10 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     // 3. Tilt
     s.u = k.stereo ? 0.5f * (s.m[0] + s.m[1]) : s.m[0];
     {
-        const float a = std::abs (tiltFilters[0].processSample (s.u));
-        const float b = std::abs (tiltFilters[1].processSample (s.u));
-        const float c = std::abs (tiltFilters[2].processSample (s.u));
+        const auto tilt = tiltFilters.processSample (BiquadLanes::Vector { s.u, s.u, s.u, 0.0f });
+        const float a = std::abs (tilt[0]);
+        const float b = std::abs (tilt[1]);
+        const float c = std::abs (tilt[2]);
         s.lowTilt = std::clamp (((a + b) / (a + b + c + 1e-9f) - 0.1f) / 0.38f, 0.0f, 1.0f);
         s.highPenalty = 1.0f - std::clamp ((c / (a + b + 1e-9f) - 1.15f) * 0.5f, 0.0f, 1.0f);
         s.attackWeight = std::clamp ((attackExcess - 0.01f) / 0.15f, 0.0f, 1.0f);
@@ -817,12 +815,10 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     {
         // 5. Bands
         const float w = k.stereo ? 0.5f * (s.d[0] + s.d[1]) : s.d[0];
-        const float a1 = bandFilters[0].processSample (s.u);
-        const float a2 = bandFilters[1].processSample (s.u);
-        const float a3 = bandFilters[2].processSample (s.u);
-        const float b1 = bandFilters[3].processSample (w);
-        const float b2 = bandFilters[4].processSample (w);
-        const float b3 = bandFilters[5].processSample (w);
+        const auto bandsMain = bandFiltersMain.processSample (BiquadLanes::Vector { s.u, s.u, s.u, 0.0f });
+        const auto bandsDetector = bandFiltersDetector.processSample (BiquadLanes::Vector { w, w, w, 0.0f });
+        const float a1 = bandsMain[0], a2 = bandsMain[1], a3 = bandsMain[2];
+        const float b1 = bandsDetector[0], b2 = bandsDetector[1], b3 = bandsDetector[2];
         periodicityRing.push (a1);
         const auto mixBand = [&k] (float a, float b) { return std::abs (a) + (std::abs (b) - std::abs (a)) * k.sidechainBias; };
         const float e1 = mixBand (a1, b1), e2 = mixBand (a2, b2), e3 = mixBand (a3, b3);
