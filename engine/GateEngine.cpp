@@ -427,6 +427,51 @@ void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int chan
     const auto transientGainFor = [] (float td) { return decibelsToGain ((td - 50.0f) * 0.02f * 12.0f); };
     float transientGain = transientGainFor (transientSmoother.getCurrentValue());
 
+    // In stereo both channels run side by side, left in lane 0 and right in lane 1 (lanes 2 and
+    // 3 stay zero), with the filters' own arithmetic; their state lives in these vectors for the
+    // block. Both channels' filters always share their settings.
+    using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+    const bool stereo = channels == 2;
+    float* left = scratchBuffer.getWritePointer (0);
+    float* right = stereo ? scratchBuffer.getWritePointer (1) : nullptr;
+
+    struct Lanes
+    {
+        Quad g {}, h {}, r2 {}, s1 {}, s2 {};
+
+        void load (const Svf& l, const Svf& r) noexcept
+        {
+            loadCoefficients (l);
+            const auto a = l.getState(), b = r.getState();
+            s1 = Quad { a[0], b[0], 0.0f, 0.0f };
+            s2 = Quad { a[1], b[1], 0.0f, 0.0f };
+        }
+
+        void loadCoefficients (const Svf& filter) noexcept
+        {
+            const auto c = filter.getCoefficients();
+            g = Quad {} + c[0];
+            h = Quad {} + c[1];
+            r2 = Quad {} + c[2];
+        }
+
+        void store (Svf& l, Svf& r) const noexcept
+        {
+            l.setState ({ s1[0], s2[0] });
+            r.setState ({ s1[1], s2[1] });
+        }
+    };
+
+    Lanes highPass, lowPass;
+    const Quad transientCoefs = Quad {} + transientCoef, transientInput = Quad {} + (1.0f - transientCoef);
+    Quad transient {};
+    if (stereo)
+    {
+        highPass.load (sidechainHighPass[0], sidechainHighPass[1]);
+        lowPass.load (sidechainLowPass[0], sidechainLowPass[1]);
+        transient = Quad { transientEnv[0], transientEnv[1], 0.0f, 0.0f };
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float hp = sidechainHpfSmoother.getNextValue();
@@ -449,20 +494,50 @@ void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int chan
                 }
                 lastSidechainHpfHz = hp;
                 lastSidechainLpfHz = lp;
+                highPass.loadCoefficients (sidechainHighPass[0]);
+                lowPass.loadCoefficients (sidechainLowPass[0]);
             }
         }
 
-        for (int c = 0; c < channels; ++c)
+        if (stereo)
         {
-            auto* data = scratchBuffer.getWritePointer (c);
-            const float x = data[i];
-            auto& te = transientEnv[(size_t) c];
+            const Quad x { left[i], right[i], 0.0f, 0.0f };
+            transient = transientInput * x + transientCoefs * transient;
+            const Quad y = transient + (x - transient) * transientGain;
+
+            // The high-pass output of the first filter feeds the low-pass output of the second.
+            const Quad yHP = highPass.h * (y - highPass.s1 * (highPass.g + highPass.r2) - highPass.s2);
+            const Quad hpBP = yHP * highPass.g + highPass.s1;
+            highPass.s1 = yHP * highPass.g + hpBP;
+            const Quad hpLP = hpBP * highPass.g + highPass.s2;
+            highPass.s2 = hpBP * highPass.g + hpLP;
+
+            const Quad lpHP = lowPass.h * (yHP - lowPass.s1 * (lowPass.g + lowPass.r2) - lowPass.s2);
+            const Quad lpBP = lpHP * lowPass.g + lowPass.s1;
+            lowPass.s1 = lpHP * lowPass.g + lpBP;
+            const Quad yLP = lpBP * lowPass.g + lowPass.s2;
+            lowPass.s2 = lpBP * lowPass.g + yLP;
+
+            left[i] = yLP[0];
+            right[i] = yLP[1];
+        }
+        else
+        {
+            const float x = left[i];
+            auto& te = transientEnv[0];
             te = (1.0f - transientCoef) * x + transientCoef * te;
             float y = te + (x - te) * transientGain;
-            y = sidechainHighPass[(size_t) c].processSample (0, y);
-            y = sidechainLowPass[(size_t) c].processSample (0, y);
-            data[i] = y;
+            y = sidechainHighPass[0].processSample (0, y);
+            y = sidechainLowPass[0].processSample (0, y);
+            left[i] = y;
         }
+    }
+
+    if (stereo)
+    {
+        highPass.store (sidechainHighPass[0], sidechainHighPass[1]);
+        lowPass.store (sidechainLowPass[0], sidechainLowPass[1]);
+        transientEnv = { transient[0], transient[1] };
     }
 }
 
