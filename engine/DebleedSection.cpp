@@ -80,6 +80,12 @@ void DebleedSection::prepareSection (double newSampleRate)
     history.assign (length, HistoryEntry {});
     events.assign (length, Event {});
 
+    // One second of the memory decay is kept; it is filled in as the samples come.
+    const auto decayLength = static_cast<size_t> (std::ceil (sampleRate));
+    decayTable.assign (decayLength, 0.0f);
+    decayStamp.assign (decayLength, 0);
+    decayGeneration = 1;
+
     for (auto& filter : tapFir)
     {
         filter.setTaps (LinearPhaseFir::pureDelay());
@@ -204,7 +210,44 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     bodyHoldSamples = roundToInt (value (bodyHoldMs) * fs * 0.001);
     bodyReleaseCoef = onePole (value (bodyReleaseMs) * 0.001, fs);
     memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
+
+    // The decay's shape changed: forget every kept value.
     decayGoneFrom = std::numeric_limits<std::int64_t>::max();
+    if (++decayGeneration == 0)
+    {
+        std::fill (decayStamp.begin(), decayStamp.end(), 0u);
+        decayGeneration = 1;
+    }
+}
+
+float DebleedSection::memoryDecay (std::int64_t k) noexcept
+{
+    const auto decayAt = [this] (std::int64_t sample)
+    {
+        return std::exp (-4.6051702f * std::pow (static_cast<float> (sample - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
+    };
+
+    // Within the first second past the protect window each value is worked out once per setting.
+    const auto index = k - protectSamples - 1;
+    if (index < static_cast<std::int64_t> (decayTable.size()))
+    {
+        const auto i = static_cast<size_t> (index);
+        if (decayStamp[i] != decayGeneration)
+        {
+            decayTable[i] = decayAt (k);
+            decayStamp[i] = decayGeneration;
+        }
+        return decayTable[i];
+    }
+
+    // The decay only falls with k: once it has reached 0 it stays there until the settings change.
+    if (k >= decayGoneFrom)
+        return 0.0f;
+
+    const float w = decayAt (k);
+    if (w == 0.0f)
+        decayGoneFrom = k;
+    return w;
 }
 
 void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFirTaps) noexcept
@@ -462,13 +505,8 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
             w = k >= -minEventSamples ? smoothstep (static_cast<float> (k + minEventSamples) / static_cast<float> (minEventSamples)) : 0.0f;
         else if (k <= protectSamples)
             w = 1.0f;
-        else if (k < decayGoneFrom)
-        {
-            w = std::exp (-4.6051702f * std::pow (static_cast<float> (k - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
-            // The decay only falls with k: once it has reached 0 it stays there until the settings change.
-            if (w == 0.0f)
-                decayGoneFrom = k;
-        }
+        else
+            w = memoryDecay (k);
     }
 
     memoryRelease *= memoryReleaseCoef;

@@ -165,6 +165,7 @@ private:
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
     void markEvent (std::int64_t start) noexcept;
+    float memoryDecay (std::int64_t k) noexcept;
     float clampCutoff (float hz) const noexcept;
     HistoryEntry& historyAt (std::int64_t index) noexcept;
 
@@ -181,7 +182,13 @@ private:
     float split3kCoef = 0.0f, split8kCoef = 0.0f, memoryReleaseCoef = 0.0f;
     int bodyHoldSamples = 0;
     float bodyReleaseCoef = 0.0f;
-    std::int64_t decayGoneFrom = std::numeric_limits<std::int64_t>::max(); // from here on the memory decay is 0
+
+    // The memory decay past the protect window: the first second of it kept (stamped with the
+    // generation of the settings it was worked out for), and the sample from which it is 0.
+    std::vector<float> decayTable;
+    std::vector<std::uint32_t> decayStamp;
+    std::uint32_t decayGeneration = 1;
+    std::int64_t decayGoneFrom = std::numeric_limits<std::int64_t>::max();
 
     // Set per block
     int lookaheadOffset = 0, attackSamples = 0, confirmSamples = 1;
