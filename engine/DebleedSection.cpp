@@ -118,6 +118,7 @@ void DebleedSection::resetSection() noexcept
     std::fill (events.begin(), events.end(), Event {});
 
     counter = 0;
+    counterSlot = 0;
     overlapCount = 0;
     levelOnset = OnsetTracker {};
     transientOnset = OnsetTracker {};
@@ -268,9 +269,16 @@ void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFi
 }
 
 //==============================================================================
+size_t DebleedSection::ringSlot (std::int64_t index) const noexcept
+{
+    // Counted from the current sample's slot, the index is rarely more than a lap away, which
+    // the wrap handles without a division.
+    return static_cast<size_t> (wrapRingIndex (counterSlot + (index - counter), static_cast<int> (history.size())));
+}
+
 DebleedSection::HistoryEntry& DebleedSection::historyAt (std::int64_t index) noexcept
 {
-    return history[static_cast<size_t> (wrapRingIndex (index, static_cast<int> (history.size())))];
+    return history[ringSlot (index)];
 }
 
 void DebleedSection::markEvent (std::int64_t start) noexcept
@@ -286,7 +294,7 @@ void DebleedSection::markEvent (std::int64_t start) noexcept
         ++overlapCount;
     }
 
-    events[static_cast<size_t> (wrapRingIndex (begin, static_cast<int> (events.size())))] = Event { begin, end };
+    events[ringSlot (begin)] = Event { begin, end };
 }
 
 void DebleedSection::trackLevelOnset (float a, float b, float c, float d, bool allowed) noexcept
@@ -428,7 +436,7 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
     const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
 
     // 1. An event scheduled to begin now: remember where the gain and the bleed memory stand.
-    const auto& event = events[static_cast<size_t> (wrapRingIndex (counter, static_cast<int> (events.size())))];
+    const auto& event = events[ringSlot (counter)];
     if (event.begin == counter)
     {
         memoryRelease = memoryWeight;
@@ -587,6 +595,7 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
         out[1] = out[0];
 
     ++counter;
+    counterSlot = counterSlot + 1 < static_cast<std::int64_t> (history.size()) ? counterSlot + 1 : 0;
     return { out[0], out[1] };
 }
 

@@ -167,6 +167,7 @@ private:
     void markEvent (std::int64_t start) noexcept;
     float memoryDecay (std::int64_t k) noexcept;
     float clampCutoff (float hz) const noexcept;
+    size_t ringSlot (std::int64_t index) const noexcept;
     HistoryEntry& historyAt (std::int64_t index) noexcept;
 
     // Settings
@@ -203,6 +204,7 @@ private:
     float c01 = 0.0f, c4 = 0.0f, c025 = 0.0f, c8 = 0.0f, c30 = 0.0f, c1500 = 0.0f;
 
     std::int64_t counter = 0;
+    std::int64_t counterSlot = 0; // counter's slot in the history and event rings (both one length)
     std::vector<HistoryEntry> history;
     std::vector<Event> events;
     std::int64_t overlapCount = 0;
