@@ -80,6 +80,12 @@ void DebleedSection::prepareSection (double newSampleRate)
     history.assign (length, HistoryEntry {});
     events.assign (length, Event {});
 
+    // One second of the memory decay is kept; it is filled in as the samples come.
+    const auto decayLength = static_cast<size_t> (std::ceil (sampleRate));
+    decayTable.assign (decayLength, 0.0f);
+    decayStamp.assign (decayLength, 0);
+    decayGeneration = 1;
+
     for (auto& filter : tapFir)
     {
         filter.setTaps (LinearPhaseFir::pureDelay());
@@ -112,6 +118,7 @@ void DebleedSection::resetSection() noexcept
     std::fill (events.begin(), events.end(), Event {});
 
     counter = 0;
+    counterSlot = 0;
     overlapCount = 0;
     levelOnset = OnsetTracker {};
     transientOnset = OnsetTracker {};
@@ -204,6 +211,44 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     bodyHoldSamples = roundToInt (value (bodyHoldMs) * fs * 0.001);
     bodyReleaseCoef = onePole (value (bodyReleaseMs) * 0.001, fs);
     memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
+
+    // The decay's shape changed: forget every kept value.
+    decayGoneFrom = std::numeric_limits<std::int64_t>::max();
+    if (++decayGeneration == 0)
+    {
+        std::fill (decayStamp.begin(), decayStamp.end(), 0u);
+        decayGeneration = 1;
+    }
+}
+
+float DebleedSection::memoryDecay (std::int64_t k) noexcept
+{
+    const auto decayAt = [this] (std::int64_t sample)
+    {
+        return std::exp (-4.6051702f * std::pow (static_cast<float> (sample - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
+    };
+
+    // Within the first second past the protect window each value is worked out once per setting.
+    const auto index = k - protectSamples - 1;
+    if (index < static_cast<std::int64_t> (decayTable.size()))
+    {
+        const auto i = static_cast<size_t> (index);
+        if (decayStamp[i] != decayGeneration)
+        {
+            decayTable[i] = decayAt (k);
+            decayStamp[i] = decayGeneration;
+        }
+        return decayTable[i];
+    }
+
+    // The decay only falls with k: once it has reached 0 it stays there until the settings change.
+    if (k >= decayGoneFrom)
+        return 0.0f;
+
+    const float w = decayAt (k);
+    if (w == 0.0f)
+        decayGoneFrom = k;
+    return w;
 }
 
 void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFirTaps) noexcept
@@ -224,9 +269,16 @@ void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFi
 }
 
 //==============================================================================
+size_t DebleedSection::ringSlot (std::int64_t index) const noexcept
+{
+    // Counted from the current sample's slot, the index is rarely more than a lap away, which
+    // the wrap handles without a division.
+    return static_cast<size_t> (wrapRingIndex (counterSlot + (index - counter), static_cast<int> (history.size())));
+}
+
 DebleedSection::HistoryEntry& DebleedSection::historyAt (std::int64_t index) noexcept
 {
-    return history[static_cast<size_t> (wrapRingIndex (index, static_cast<int> (history.size())))];
+    return history[ringSlot (index)];
 }
 
 void DebleedSection::markEvent (std::int64_t start) noexcept
@@ -242,7 +294,7 @@ void DebleedSection::markEvent (std::int64_t start) noexcept
         ++overlapCount;
     }
 
-    events[static_cast<size_t> (wrapRingIndex (begin, static_cast<int> (events.size())))] = Event { begin, end };
+    events[ringSlot (begin)] = Event { begin, end };
 }
 
 void DebleedSection::trackLevelOnset (float a, float b, float c, float d, bool allowed) noexcept
@@ -384,7 +436,7 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
     const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
 
     // 1. An event scheduled to begin now: remember where the gain and the bleed memory stand.
-    const auto& event = events[static_cast<size_t> (wrapRingIndex (counter, static_cast<int> (events.size())))];
+    const auto& event = events[ringSlot (counter)];
     if (event.begin == counter)
     {
         memoryRelease = memoryWeight;
@@ -462,7 +514,7 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
         else if (k <= protectSamples)
             w = 1.0f;
         else
-            w = std::exp (-4.6051702f * std::pow (static_cast<float> (k - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
+            w = memoryDecay (k);
     }
 
     memoryRelease *= memoryReleaseCoef;
@@ -543,6 +595,7 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
         out[1] = out[0];
 
     ++counter;
+    counterSlot = counterSlot + 1 < static_cast<std::int64_t> (history.size()) ? counterSlot + 1 : 0;
     return { out[0], out[1] };
 }
 

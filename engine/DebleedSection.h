@@ -165,7 +165,9 @@ private:
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
     void markEvent (std::int64_t start) noexcept;
+    float memoryDecay (std::int64_t k) noexcept;
     float clampCutoff (float hz) const noexcept;
+    size_t ringSlot (std::int64_t index) const noexcept;
     HistoryEntry& historyAt (std::int64_t index) noexcept;
 
     // Settings
@@ -182,6 +184,13 @@ private:
     int bodyHoldSamples = 0;
     float bodyReleaseCoef = 0.0f;
 
+    // The memory decay past the protect window: the first second of it kept (stamped with the
+    // generation of the settings it was worked out for), and the sample from which it is 0.
+    std::vector<float> decayTable;
+    std::vector<std::uint32_t> decayStamp;
+    std::uint32_t decayGeneration = 1;
+    std::int64_t decayGoneFrom = std::numeric_limits<std::int64_t>::max();
+
     // Set per block
     int lookaheadOffset = 0, attackSamples = 0, confirmSamples = 1;
     float releaseCoef = 0.0f;
@@ -195,6 +204,7 @@ private:
     float c01 = 0.0f, c4 = 0.0f, c025 = 0.0f, c8 = 0.0f, c30 = 0.0f, c1500 = 0.0f;
 
     std::int64_t counter = 0;
+    std::int64_t counterSlot = 0; // counter's slot in the history and event rings (both one length)
     std::vector<HistoryEntry> history;
     std::vector<Event> events;
     std::int64_t overlapCount = 0;

@@ -4,11 +4,8 @@
 
 #include <algorithm>
 
-void GainRamp::advance (bool isHeld, float& currentValue, int& stepsLeft, int totalSteps, float startValue) noexcept
+void GainRamp::step (float& currentValue, int& stepsLeft, int totalSteps, float startValue) noexcept
 {
-    if (stepsLeft <= 0 || isHeld)
-        return;
-
     const float progress = static_cast<float> (totalSteps - stepsLeft) / static_cast<float> (std::max (totalSteps, 1));
     const float c = raisedCosineCurve (progress);
     --stepsLeft;

@@ -13,6 +13,14 @@ struct GainRamp
 
     void advance() noexcept;
 
-    /** Advances the same ramp when its fields live elsewhere (the gate record). */
-    static void advance (bool held, float& value, int& remaining, int length, float start) noexcept;
+    /** Advances the same ramp when its fields live elsewhere (the gate record). Inline where
+        nothing moves, as on most samples. */
+    static void advance (bool held, float& value, int& remaining, int length, float start) noexcept
+    {
+        if (remaining > 0 && ! held)
+            step (value, remaining, length, start);
+    }
+
+private:
+    static void step (float& value, int& remaining, int length, float start) noexcept;
 };

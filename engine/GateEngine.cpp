@@ -55,6 +55,17 @@ inline float hfGateFloor (float hfAmountNow) noexcept
     return GateEngine::decibelsToGain (-18.0f * hfAmountNow);
 }
 
+/** A ratio r such that every ratio below it has r^exponent below floor, checked with the same
+    power the gate uses; 0 where no margin is safe (a tiny exponent or no floor). */
+inline float hfFloorRatio (float floor, float exponent) noexcept
+{
+    if (! (floor > 0.0f && exponent > 1e-3f))
+        return 0.0f;
+
+    const float candidate = 0.99f * std::pow (floor, 1.0f / exponent);
+    return std::pow (candidate, exponent) < floor ? candidate : 0.0f;
+}
+
 /** A gain just below the one at dB, so that any level under it lies below dB even after the
     rounding of a logarithm; 0 (nothing lies below it) when the decibel scale's -100 dB floor is
     near. */
@@ -72,6 +83,33 @@ inline float safelyAbove (float dB) noexcept
 } // namespace
 
 //==============================================================================
+namespace
+{
+/** What a keep factor sets for one sample: the de-bleed floor and the high-frequency gate's
+    amount, level limit and floor. */
+struct KeepGains
+{
+    float keep = 0.0f;
+    float attGain = 1.0f;
+    float hfLimit = 0.0f, hfFloor = 0.0f;
+    float hfFloorRatio = 0.0f; // ratios below it take the HF gate to its floor (0: never assumed)
+};
+
+/** The same arithmetic as the per-sample path, worked out once for a keep factor that recurs. */
+KeepGains keepGainsFor (float keep, float threshold, float depthDb, float hfAmount) noexcept
+{
+    const float xKeep = 1.0f - keep;
+    const float hfAmountNow = hfAmount * xKeep;
+    KeepGains g;
+    g.keep = keep;
+    g.attGain = attenuationGain (xKeep, depthDb);
+    g.hfLimit = hfGateLimit (threshold, hfAmountNow);
+    g.hfFloor = hfGateFloor (hfAmountNow);
+    g.hfFloorRatio = hfFloorRatio (g.hfFloor, 3.5f * hfAmountNow);
+    return g;
+}
+} // namespace
+
 /** The per-call values of one sub-block. */
 struct GateEngine::BlockConstants
 {
@@ -94,8 +132,9 @@ struct GateEngine::BlockConstants
     float thrOpen = 0.0f, thrClose = 0.0f, thrM2 = 0.0f, thrM6 = 0.0f, thrM10 = 0.0f, thrCloseM6 = 0.0f;
     float floorStart = 0.0f, floorStep = 0.0f;
 
-    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f, fullAttGain = 1.0f;
-    float keepLevelFloor = 0.0f, keepLevelCeiling = 0.0f, bodyCutFloor = 0.0f, hfLimit = 0.0f, hfFloor = 0.0f;
+    float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f;
+    KeepGains keepNothing, keepAll; // for a keep factor of 0 and for a hit well above the threshold
+    float keepLevelFloor = 0.0f, keepLevelCeiling = 0.0f, bodyCutFloor = 0.0f;
     float bodyDepthDb = 0.0f, bodyThresholdDb = 0.0f, keepFloor = 0.0f, bodyFactor = 0.0f;
     int holdScaled = 0, releaseSamples = 1;
     float hfAmount = 0.0f, c2ms = 0.0f, cHold = 0.0f, c1ms = 0.0f, cDebRel = 0.0f;
@@ -203,13 +242,11 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
     const std::array<BiquadCoefficients, 3> bandSets { secondOrderBandPass (fs, 72.0f, 0.55f),
                                                        secondOrderBandPass (fs, 220.0f, 0.6f),
                                                        secondOrderHighPass (fs, 1400.0f, 0.7f) };
-    for (size_t k = 0; k < 3; ++k)
+    for (auto* lanes : { &tiltFilters, &bandFiltersMain, &bandFiltersDetector })
     {
-        for (auto* filter : { &bandFilters[k], &bandFilters[k + 3], &tiltFilters[k] })
-        {
-            filter->setCoefficients (bandSets[k]);
-            filter->reset();
-        }
+        for (int k = 0; k < 3; ++k)
+            lanes->setCoefficients (k, bandSets[(size_t) k]);
+        lanes->reset();
     }
 
     const float debleedPct = std::clamp (p.debleed, 0.0f, 100.0f);
@@ -351,8 +388,7 @@ void GateEngine::fullReset (int mode) noexcept
     pendingOnset = false;
     resetDebleedState();
 
-    for (auto& filter : tiltFilters)
-        filter.reset();
+    tiltFilters.reset();
     firRingPos = 0;
     periodicityCountdown = 0;
     periodicityMode = -1;
@@ -391,6 +427,51 @@ void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int chan
     const auto transientGainFor = [] (float td) { return decibelsToGain ((td - 50.0f) * 0.02f * 12.0f); };
     float transientGain = transientGainFor (transientSmoother.getCurrentValue());
 
+    // In stereo both channels run side by side, left in lane 0 and right in lane 1 (lanes 2 and
+    // 3 stay zero), with the filters' own arithmetic; their state lives in these vectors for the
+    // block. Both channels' filters always share their settings.
+    using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+    const bool stereo = channels == 2;
+    float* left = scratchBuffer.getWritePointer (0);
+    float* right = stereo ? scratchBuffer.getWritePointer (1) : nullptr;
+
+    struct Lanes
+    {
+        Quad g {}, h {}, r2 {}, s1 {}, s2 {};
+
+        void load (const Svf& l, const Svf& r) noexcept
+        {
+            loadCoefficients (l);
+            const auto a = l.getState(), b = r.getState();
+            s1 = Quad { a[0], b[0], 0.0f, 0.0f };
+            s2 = Quad { a[1], b[1], 0.0f, 0.0f };
+        }
+
+        void loadCoefficients (const Svf& filter) noexcept
+        {
+            const auto c = filter.getCoefficients();
+            g = Quad {} + c[0];
+            h = Quad {} + c[1];
+            r2 = Quad {} + c[2];
+        }
+
+        void store (Svf& l, Svf& r) const noexcept
+        {
+            l.setState ({ s1[0], s2[0] });
+            r.setState ({ s1[1], s2[1] });
+        }
+    };
+
+    Lanes highPass, lowPass;
+    const Quad transientCoefs = Quad {} + transientCoef, transientInput = Quad {} + (1.0f - transientCoef);
+    Quad transient {};
+    if (stereo)
+    {
+        highPass.load (sidechainHighPass[0], sidechainHighPass[1]);
+        lowPass.load (sidechainLowPass[0], sidechainLowPass[1]);
+        transient = Quad { transientEnv[0], transientEnv[1], 0.0f, 0.0f };
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float hp = sidechainHpfSmoother.getNextValue();
@@ -413,20 +494,50 @@ void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int chan
                 }
                 lastSidechainHpfHz = hp;
                 lastSidechainLpfHz = lp;
+                highPass.loadCoefficients (sidechainHighPass[0]);
+                lowPass.loadCoefficients (sidechainLowPass[0]);
             }
         }
 
-        for (int c = 0; c < channels; ++c)
+        if (stereo)
         {
-            auto* data = scratchBuffer.getWritePointer (c);
-            const float x = data[i];
-            auto& te = transientEnv[(size_t) c];
+            const Quad x { left[i], right[i], 0.0f, 0.0f };
+            transient = transientInput * x + transientCoefs * transient;
+            const Quad y = transient + (x - transient) * transientGain;
+
+            // The high-pass output of the first filter feeds the low-pass output of the second.
+            const Quad yHP = highPass.h * (y - highPass.s1 * (highPass.g + highPass.r2) - highPass.s2);
+            const Quad hpBP = yHP * highPass.g + highPass.s1;
+            highPass.s1 = yHP * highPass.g + hpBP;
+            const Quad hpLP = hpBP * highPass.g + highPass.s2;
+            highPass.s2 = hpBP * highPass.g + hpLP;
+
+            const Quad lpHP = lowPass.h * (yHP - lowPass.s1 * (lowPass.g + lowPass.r2) - lowPass.s2);
+            const Quad lpBP = lpHP * lowPass.g + lowPass.s1;
+            lowPass.s1 = lpHP * lowPass.g + lpBP;
+            const Quad yLP = lpBP * lowPass.g + lowPass.s2;
+            lowPass.s2 = lpBP * lowPass.g + yLP;
+
+            left[i] = yLP[0];
+            right[i] = yLP[1];
+        }
+        else
+        {
+            const float x = left[i];
+            auto& te = transientEnv[0];
             te = (1.0f - transientCoef) * x + transientCoef * te;
             float y = te + (x - te) * transientGain;
-            y = sidechainHighPass[(size_t) c].processSample (0, y);
-            y = sidechainLowPass[(size_t) c].processSample (0, y);
-            data[i] = y;
+            y = sidechainHighPass[0].processSample (0, y);
+            y = sidechainLowPass[0].processSample (0, y);
+            left[i] = y;
         }
+    }
+
+    if (stereo)
+    {
+        highPass.store (sidechainHighPass[0], sidechainHighPass[1]);
+        lowPass.store (sidechainLowPass[0], sidechainLowPass[1]);
+        transientEnv = { transient[0], transient[1] };
     }
 }
 
@@ -586,7 +697,6 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     k.bodyFactor = M == kick ? 0.45f : (M == snare ? 1.0f : 0.75f);
     k.depthGain = decibelsToGain (-k.depthDb);
     k.partialGain = 1.0f + (k.depthGain - 1.0f) * k.t25;
-    k.fullAttGain = attenuationGain (1.0f, k.depthDb);
     k.keepLevelFloor = safelyBelow (k.threshold + 6.0f);
     k.keepLevelCeiling = safelyAbove (k.threshold + 18.0f);
     k.bodyCutFloor = safelyBelow (k.bodyThresholdDb);
@@ -600,8 +710,8 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
 
     // 19. Further tuning values
     k.hfAmount = std::clamp (d / 100.0f * std::clamp (tuning.getHfExpPct() / 100.0f, 0.0f, 2.0f), 0.0f, 1.5f);
-    k.hfLimit = hfGateLimit (k.threshold, k.hfAmount);
-    k.hfFloor = hfGateFloor (k.hfAmount);
+    k.keepNothing = keepGainsFor (0.0f, k.threshold, k.depthDb, k.hfAmount);
+    k.keepAll = keepGainsFor (1.0f * (1.0f - k.t25), k.threshold, k.depthDb, k.hfAmount);
     k.c2ms = c2msExp.get (-1.0 / (fs * 0.002));
     k.cHold = cHoldExp.get (-1.0 / std::max (1, holdFull));
     k.c1ms = c1msExp.get (-1.0 / (fs * 0.001));
@@ -756,9 +866,10 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     // 3. Tilt
     s.u = k.stereo ? 0.5f * (s.m[0] + s.m[1]) : s.m[0];
     {
-        const float a = std::abs (tiltFilters[0].processSample (s.u));
-        const float b = std::abs (tiltFilters[1].processSample (s.u));
-        const float c = std::abs (tiltFilters[2].processSample (s.u));
+        const auto tilt = tiltFilters.processSample (BiquadLanes::Vector { s.u, s.u, s.u, 0.0f });
+        const float a = std::abs (tilt[0]);
+        const float b = std::abs (tilt[1]);
+        const float c = std::abs (tilt[2]);
         s.lowTilt = std::clamp (((a + b) / (a + b + c + 1e-9f) - 0.1f) / 0.38f, 0.0f, 1.0f);
         s.highPenalty = 1.0f - std::clamp ((c / (a + b + 1e-9f) - 1.15f) * 0.5f, 0.0f, 1.0f);
         s.attackWeight = std::clamp ((attackExcess - 0.01f) / 0.15f, 0.0f, 1.0f);
@@ -779,12 +890,10 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     {
         // 5. Bands
         const float w = k.stereo ? 0.5f * (s.d[0] + s.d[1]) : s.d[0];
-        const float a1 = bandFilters[0].processSample (s.u);
-        const float a2 = bandFilters[1].processSample (s.u);
-        const float a3 = bandFilters[2].processSample (s.u);
-        const float b1 = bandFilters[3].processSample (w);
-        const float b2 = bandFilters[4].processSample (w);
-        const float b3 = bandFilters[5].processSample (w);
+        const auto bandsMain = bandFiltersMain.processSample (BiquadLanes::Vector { s.u, s.u, s.u, 0.0f });
+        const auto bandsDetector = bandFiltersDetector.processSample (BiquadLanes::Vector { w, w, w, 0.0f });
+        const float a1 = bandsMain[0], a2 = bandsMain[1], a3 = bandsMain[2];
+        const float b1 = bandsDetector[0], b2 = bandsDetector[1], b3 = bandsDetector[2];
         periodicityRing.push (a1);
         const auto mixBand = [&k] (float a, float b) { return std::abs (a) + (std::abs (b) - std::abs (a)) * k.sidechainBias; };
         const float e1 = mixBand (a1, b1), e2 = mixBand (a2, b2), e3 = mixBand (a3, b3);
@@ -1202,8 +1311,9 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             strongHit = aboveSix && gate.gain > 0.98f;
         }
         const float xKeep = 1.0f - keep;
-        const bool keepsNothing = keep == 0.0f; // then the block's constants hold
-        const float attGain = keepsNothing ? k.fullAttGain : attenuationGain (xKeep, k.depthDb);
+        // Nothing kept, or all of it: then the block's constants hold.
+        const KeepGains* known = keep == 0.0f ? &k.keepNothing : (keep == k.keepAll.keep ? &k.keepAll : nullptr);
+        const float attGain = known != nullptr ? known->attGain : attenuationGain (xKeep, k.depthDb);
         const float hfAmountNow = k.hfAmount * xKeep;
 
         // 5. Band split of the gated signal
@@ -1265,10 +1375,15 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
             float target = 1.0f;
             if (hfAmountNow > 1e-5f)
             {
-                const float limit = keepsNothing ? k.hfLimit : hfGateLimit (k.threshold, hfAmountNow);
+                const float limit = known != nullptr ? known->hfLimit : hfGateLimit (k.threshold, hfAmountNow);
                 if (limit > hfEnv)
-                    target = std::max (keepsNothing ? k.hfFloor : hfGateFloor (hfAmountNow),
-                                       std::pow (std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f), 3.5f * hfAmountNow));
+                {
+                    const float ratio = std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f);
+                    const float floor = known != nullptr ? known->hfFloor : hfGateFloor (hfAmountNow);
+                    // A ratio below hfFloorRatio gives a power under the floor.
+                    target = known != nullptr && ratio < known->hfFloorRatio ? floor
+                                                                             : std::max (floor, std::pow (ratio, 3.5f * hfAmountNow));
+                }
             }
             hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Biquad.h"
+#include "engine/BiquadLanes.h"
 #include "engine/CachedExp.h"
 #include "engine/DebleedSection.h"
 #include "engine/EngineTuning.h"
@@ -156,9 +157,9 @@ private:
     float transientCoef = 0.0f;
     juce::AudioBuffer<float> scratchBuffer;
 
-    // Band and tilt filters (72 Hz and 220 Hz band-pass, 1400 Hz high-pass)
-    std::array<Biquad, 6> bandFilters;
-    std::array<Biquad, 3> tiltFilters;
+    // Band and tilt filters: lanes 0-2 are the 72 Hz and 220 Hz band-passes and the 1400 Hz
+    // high-pass (lane 3 is unused). The band filters run on the main and on the detector signal.
+    BiquadLanes bandFiltersMain, bandFiltersDetector, tiltFilters;
 
     // De-bleed path filters
     std::array<Svf, 2> debleedSplit, modeToneLowPass, highPass1k, highPass350;

@@ -5,13 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-void PeriodicityRing::push (float sample) noexcept
-{
-    ring[static_cast<size_t> (writePos)] = sample;
-    writePos = wrapRingIndex (writePos + 1, size);
-    filled = std::min (filled + 1, size);
-}
-
 void PeriodicityRing::clear() noexcept
 {
     ring.fill (0.0f);

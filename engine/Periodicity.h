@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/RingIndex.h"
+
+#include <algorithm>
 #include <array>
 
 /** The last 512 samples of the low band, written by the engine once per sample. */
@@ -11,7 +14,13 @@ struct PeriodicityRing
     int writePos = 0; // next slot to write, 0..511
     int filled = 0;   // samples written, saturating at 512
 
-    void push (float sample) noexcept;
+    void push (float sample) noexcept
+    {
+        ring[static_cast<size_t> (writePos)] = sample;
+        writePos = wrapRingIndex (writePos + 1, size);
+        filled = std::min (filled + 1, size);
+    }
+
     void clear() noexcept;
 };
 

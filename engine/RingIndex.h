@@ -12,6 +12,15 @@
 constexpr int wrapRingIndex (std::int64_t index, int size) noexcept
 {
     assert (size > 0);
+
+    // Most calls are at most one lap out: no division for those.
+    if (index >= 0 && index < size)
+        return static_cast<int> (index);
+    if (index >= size && index - size < size)
+        return static_cast<int> (index - size);
+    if (index < 0 && index + size >= 0)
+        return static_cast<int> (index + size);
+
     const auto r = static_cast<int> (index % size);
     return r < 0 ? r + size : r;
 }

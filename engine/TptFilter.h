@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <cmath>
 
 /** A mono state-variable filter in the topology-preserving (TPT) form, small enough to inline
@@ -40,6 +41,16 @@ public:
     }
 
     void reset() noexcept { s1 = s2 = 0.0f; }
+
+    /** { g, h, r2 } and { s1, s2 }, for code that runs several filters side by side in SIMD
+        lanes with the same arithmetic as processSample. */
+    std::array<float, 3> getCoefficients() const noexcept { return { g, h, r2 }; }
+    std::array<float, 2> getState() const noexcept { return { s1, s2 }; }
+    void setState (const std::array<float, 2>& state) noexcept
+    {
+        s1 = state[0];
+        s2 = state[1];
+    }
 
     float processSample (int /*channel*/, float x) noexcept
     {

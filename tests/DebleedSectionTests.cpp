@@ -160,6 +160,46 @@ TEST_F (DebleedSectionTest, AnOnsetOpensTheBandsAheadOfTheHitAndTheyCloseAfterIt
         ASSERT_EQ (g, 1.0f); // with the floor at 1 the section's gate never moves
 }
 
+// The memory weight after the protect time is exp (-4.6 x^power) with x the time past it over
+// hold + wire; values worked out for one release shape must not outlive a change of it.
+TEST_F (DebleedSectionTest, MemoryWeightFollowsTheReleaseShapeAfterAChange)
+{
+    const int hit = 2000;
+    const int anchor = hit + lookahead;
+    auto values = defaultValues();
+    const int protect = static_cast<int> (std::lround (fs * 0.001 * static_cast<double> (values[DebleedSection::protectMs])));
+    const int decaySpan = static_cast<int> (std::lround (fs * 0.05)) + static_cast<int> (std::lround (fs * 0.012 * static_cast<double> (values[DebleedSection::wirePct]) * 0.01));
+
+    const auto expectedWeight = [&] (int n, float shapePct)
+    {
+        const float power = static_cast<float> (static_cast<double> (shapePct) * 0.01 * 1.5 + 0.5);
+        const float x = static_cast<float> (n - anchor - protect) / static_cast<float> (decaySpan);
+        return std::exp (-4.6051702f * std::pow (x, power));
+    };
+
+    for (float shapePct : { 50.0f, 90.0f, 50.0f })
+    {
+        // Each pass replays the same hit from a reset, so the second 50 % pass reads what the
+        // first kept only if it was not forgotten at the 90 % pass.
+        section.resetSection();
+        values[DebleedSection::shapePct] = shapePct;
+        configure (100.0f, lookahead, values);
+
+        for (int n = 0; n < anchor + protect + 3 * decaySpan; ++n)
+        {
+            feedLevelHit (n, hit);
+            const float tap = twoTones (n + FirLowPassBank::delaySamples);
+            const float dry = twoTones (n);
+            section.processSample (tap, tap, dry, dry, 2, 1.0f, 1.0f);
+
+            if (n > anchor + protect)
+            {
+                ASSERT_EQ (section.getMemoryWeight(), expectedWeight (n, shapePct)) << "shape " << shapePct << ", sample " << n;
+            }
+        }
+    }
+}
+
 TEST_F (DebleedSectionTest, GateOpensOnTheEventWindowAndReleasesToTheFloor)
 {
     const int hit = 20000;
