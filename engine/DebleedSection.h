@@ -33,7 +33,6 @@ public:
 
     static constexpr int numValues = 11;
     static constexpr int numBands = 3;
-    static constexpr int firTaps = 129;
 
     /** Indices into the eleven mixing values. */
     enum Value

@@ -237,8 +237,6 @@ private:
     /** Replaces the live tree by tree (a private copy), carrying the live Bypass over. */
     void replaceLiveTreeKeepingBypass (juce::ValueTree tree);
 
-    bool isMixingOn() const noexcept { return readRaw (mixingParam, 0.0f) > 0.5f; }
-
     int getRequestedLatency() const noexcept override { return requestedLatency.load (std::memory_order_relaxed); }
 
     /** One engine call on at most getSubBlockSize() samples, in place. */
