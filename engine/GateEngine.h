@@ -89,9 +89,6 @@ public:
     float getNewEngineHfDb() const noexcept { return newEngineHfDb.load (std::memory_order_relaxed); }
     std::uint64_t getNewEngineLateCount() const noexcept { return newEngineLateCount.load(); }
 
-    /** The gate gain of the last processed sample (0..1). */
-    float getGateGain() const noexcept { return gate.gain; }
-
     static constexpr int minimumSubBlockSize = 32768;
     static constexpr double lookaheadSeconds = 0.012;
     static constexpr int firRingSize = 512;
