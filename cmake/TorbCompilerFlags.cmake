@@ -5,7 +5,11 @@ set(TORB_WARNING_FLAGS
     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align -Wunused
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
     # JUCE's headers are someone else's code: the warnings above are not for them.
-    -isystem "${TORB_JUCE_DIR}/modules")
+    -isystem "${TORB_JUCE_DIR}/modules"
+    # Nothing of ours reads the floating-point exception flags. Saying so lets the compiler turn
+    # the clamps and choices of the per-sample loops into branch-free selects, so those loops
+    # run on several samples at once; no result changes.
+    -fno-trapping-math)
 
 function(torb_add_own_sources target)
     target_sources(${target} PRIVATE ${ARGN})

@@ -54,19 +54,14 @@ inline float ratioFallingRamp (float numerator, float denominator, float hi, flo
     return unitClamp ((hi - ratio (numerator, denominator)) / span (lo, hi));
 }
 
-/** 0 outside (lo, hi), 1 on [riseEnd, fallStart], linear flanks in between. */
+/** 0 outside (lo, hi), 1 on [riseEnd, fallStart], linear flanks in between. Both flanks are
+    worked out and one is chosen, without branches, so that loops over many samples vectorise. */
 inline float trapezoidWeight (float x, float lo, float riseEnd, float fallStart, float hi) noexcept
 {
     using namespace FeatureRampDetail;
 
-    if (x <= lo || x >= hi)
-        return 0.0f;
-
-    if (x < riseEnd)
-        return unitClamp ((x - lo) / std::max (riseEnd - lo, 1.0e-6f));
-
-    if (x <= fallStart)
-        return 1.0f;
-
-    return unitClamp ((hi - x) / std::max (hi - fallStart, 1.0e-6f));
+    const float rising = unitClamp ((x - lo) / std::max (riseEnd - lo, 1.0e-6f));
+    const float falling = unitClamp ((hi - x) / std::max (hi - fallStart, 1.0e-6f));
+    const float inner = x < riseEnd ? rising : (x <= fallStart ? 1.0f : falling);
+    return (x <= lo) | (x >= hi) ? 0.0f : inner;
 }

@@ -6,6 +6,7 @@
 #include "engine/GateTimes.h"
 #include "engine/RingIndex.h"
 #include "engine/SecondOrderCoefficients.h"
+#include "engine/TptLanes.h"
 #include "engine/ShapeCurves.h"
 
 #include <cmath>
@@ -144,6 +145,7 @@ struct GateEngine::BlockConstants
     int eventConfirm = 0;
     bool learnOn = false;
     float onsetSlope = 0.0f, onsetLevel = 0.0f;
+    float periodicWeight = 1.0f; // how periodic the last measurement found the drum, as a score
 
     int lookahead = 0, lead = 0, tapOffset = 0;
     bool mixPath = false;
@@ -762,6 +764,17 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     const int periodicityInterval = std::max (m ? 8 : 16, roundToSamples (fs * (m ? (M == toms ? 0.0008 : 0.001) : 0.0018)));
     const bool periodicityDue = M != basic && k.runs && (periodicityMode != M || periodicityCountdown <= 0);
 
+    // The periodicity last measured, as it weighs in the score of strong samples
+    if (M != basic && periodicityMode == M)
+    {
+        if (M == kick)
+            k.periodicWeight = m ? risingRamp (periodicity, 0.18f, 0.3f) : risingRamp (periodicity, 0.14f, 0.24f);
+        else if (M == snare)
+            k.periodicWeight = m ? fallingRamp (periodicity, 0.2f, 0.36f) : fallingRamp (periodicity, 0.24f, 0.42f);
+        else
+            k.periodicWeight = m ? risingRamp (periodicity, 0.24f, 0.4f) : risingRamp (periodicity, 0.18f, 0.3f);
+    }
+
     // 24. Mixing values and cutoffs
     std::array<float, DebleedSection::numValues> v {};
     for (unsigned idx = 0; idx < v.size(); ++idx)
@@ -800,23 +813,35 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     k.outStep = n > 1 ? (gOut - lastOutGain) / static_cast<float> (n - 1) : 0.0f;
     lastOutGain = gOut;
 
-    // 28. Per-sample loop
+    // 28. The per-sample loop, chunk by chunk
     float* const* channels = buffer.getArrayOfWritePointers();
-    SampleState s;
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += chunkSize)
     {
-        for (int c = 0; c < 2; ++c)
+        const int length = std::min (chunkSize, n - start);
+        readDelayTaps (k, start, length, channels);
+
+        if (k.runs)
         {
-            s.m[c] = c < C ? channels[c][i] : 0.0f;
-            s.d[c] = k.detector[c] != nullptr ? k.detector[c][i] : 0.0f;
+            analyseInput (k, start, length, channels);
+            if (M != basic)
+            {
+                measureBands (k, length);
+                scoreDrum (k, length);
+            }
+
+            SampleState s;
+            for (int j = 0; j < length; ++j)
+            {
+                const int i = start + j;
+                s.floor = k.floorStart + k.floorStep * static_cast<float> (i);
+                detectAndGate (k, s, i, j);
+                steerDebleed (k, s, j);
+            }
         }
 
-        s.floor = k.floorStart + k.floorStep * static_cast<float> (i);
-        if (k.runs)
-            detectAndGate (k, s, i);
-
-        debleedAndOutput (k, s, i, channels);
+        renderOutput (k, start, length, channels);
     }
+    lookaheadWritePos = wrapRingIndex (lookaheadWritePos + n, delayLength);
 
     // 29. After the loop
     if (k.collect)
@@ -838,42 +863,359 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
 }
 
 //==============================================================================
-void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) noexcept
+void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
+{
+    // The current input enters the delay line before the taps are read, so that without
+    // lookahead the dry tap is the current sample.
+    const int delayLength = lookaheadDelay.getNumSamples();
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& dry = chunk.dry[(size_t) c];
+        auto& tap = chunk.tap[(size_t) c];
+        if (c >= k.channels)
+        {
+            dry.fill (0.0f);
+            tap.fill (0.0f);
+            continue;
+        }
+
+        auto* delay = lookaheadDelay.getWritePointer (c);
+        const float* input = channels[c] + start;
+        int writePos = wrapRingIndex (lookaheadWritePos + start, delayLength);
+        int readA = wrapRingIndex (k.readA + start, delayLength);
+        int readB = wrapRingIndex (k.readB + start, delayLength);
+        for (int j = 0; j < length; ++j)
+        {
+            delay[writePos] = input[j];
+            dry[(size_t) j] = delay[readA];
+            tap[(size_t) j] = k.mixPath ? delay[readB] : dry[(size_t) j];
+            writePos = writePos + 1 == delayLength ? 0 : writePos + 1;
+            readA = readA + 1 == delayLength ? 0 : readA + 1;
+            readB = readB + 1 == delayLength ? 0 : readB + 1;
+        }
+    }
+}
+
+void GateEngine::analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
+{
+    // Every filter and follower here hears only the input (and its delayed copy), so the whole
+    // chunk runs before any decision is taken.
+    const int M = k.mode;
+    const bool stereo = k.stereo;
+    const bool detectorPoints = k.collect && M != basic;
+    const float* main0 = channels[0] + start;
+    const float* main1 = stereo ? channels[1] + start : nullptr;
+    const float* det0 = k.detector[0] + start;
+    const float* det1 = stereo ? k.detector[1] + start : nullptr;
+    auto& ch = chunk;
+
+    // The filters and followers run on local copies, written back at the end: the compiler
+    // keeps their state in registers instead of reloading it after every store to the chunk.
+    auto tilt = tiltFilters, bandsMainFilter = bandFiltersMain, bandsDetectorFilter = bandFiltersDetector;
+    auto hfHighPass = highPass2k;
+    auto bodyHighPass = highPass1k;
+    float detector = detectorEnv, quick = quickEnv, previousLevel = prevMainLevel;
+    float cymbal = cymbalEnv, hfLevel = hfEnv, body = bodyEnv;
+
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float m0 = main0[j];
+        const float m1 = stereo ? main1[j] : 0.0f;
+        const float d0 = det0[j];
+        const float d1 = stereo ? det1[j] : 0.0f;
+
+        // Levels and the detector's envelopes
+        const float mainLevel = stereo ? std::abs (0.5f * (m0 + m1)) : std::max (0.0f, std::abs (m0));
+        const float detLevel = stereo ? std::abs (0.5f * (d0 + d1)) : std::abs (d0);
+        follow (detector, detLevel, envAttackCoef, envReleaseCoef);
+        follow (quick, detLevel, quickAttackCoef, quickReleaseCoef);
+        ch.mainLevel[js] = mainLevel;
+        ch.env[js] = detector;
+        ch.quick[js] = quick;
+        if (detectorPoints)
+            pendingPoints[(size_t) (start + j)].detector = detector;
+
+        const float slope = mainLevel - previousLevel;
+        previousLevel = mainLevel;
+        const bool onset = slope > k.onsetSlope && mainLevel + 1e-20f > k.onsetLevel;
+        ch.onset[js] = onset ? 1.0f : 0.0f;
+        ch.attackExcess[js] = std::clamp (std::max (0.0f, quick - detector) / std::max (1e-6f, k.thrM2), 0.0f, 1.0f);
+        const bool strong = detector > k.thrOpen || (onset && detector > k.thrM6) || quick > k.thrM2;
+        ch.periodicWeight[js] = strong ? k.periodicWeight : 1.0f;
+
+        // Tilt of the main mono mix
+        const float u = stereo ? 0.5f * (m0 + m1) : m0;
+        ch.mono[js] = u;
+        const auto tilted = tilt.processSample (BiquadLanes::Vector { u, u, u, 0.0f });
+        ch.tiltLow[js] = std::abs (tilted[0]);
+        ch.tiltMid[js] = std::abs (tilted[1]);
+        ch.tiltHigh[js] = std::abs (tilted[2]);
+
+        // Bands of the main and of the detector signal
+        if (M != basic)
+        {
+            const float w = stereo ? 0.5f * (d0 + d1) : d0;
+            const auto bandsMain = bandsMainFilter.processSample (BiquadLanes::Vector { u, u, u, 0.0f });
+            const auto bandsDetector = bandsDetectorFilter.processSample (BiquadLanes::Vector { w, w, w, 0.0f });
+            ch.a1[js] = bandsMain[0];
+            ch.a2[js] = bandsMain[1];
+            ch.a3[js] = bandsMain[2];
+            ch.b1[js] = bandsDetector[0];
+            ch.b2[js] = bandsDetector[1];
+            ch.b3[js] = bandsDetector[2];
+            periodicityRing.push (bandsMain[0]);
+        }
+        else
+        {
+            // Basic listens to the level alone; the cymbal estimate only decays.
+            cymbal *= featureCoef[6];
+            ch.cymbalEnv[js] = cymbal;
+        }
+
+        // High-frequency content of the detector, for the high-frequency gate
+        float hfIn;
+        if (stereo)
+            hfIn = 0.5f * (std::abs (hfHighPass[0].processSample (d0)) + std::abs (hfHighPass[1].processSample (d1)));
+        else
+            hfIn = std::max (std::abs (hfHighPass[0].processSample (d0)), std::abs (hfHighPass[1].processSample (d0)));
+        follow (hfLevel, hfIn, k.c2ms, k.cHold);
+        ch.hfEnv[js] = hfLevel;
+
+        // Content of the delayed signal above 1 kHz, for the body cut
+        const float bodyIn = stereo ? 0.5f * (std::abs (bodyHighPass[0].processSample (0, ch.dry[0][js])) + std::abs (bodyHighPass[1].processSample (0, ch.dry[1][js])))
+                                    : std::abs (bodyHighPass[0].processSample (0, ch.dry[0][js]));
+        follow (body, bodyIn, k.c1ms, k.cDebRel);
+        ch.bodyEnv[js] = body;
+    }
+
+    tiltFilters = tilt;
+    bandFiltersMain = bandsMainFilter;
+    bandFiltersDetector = bandsDetectorFilter;
+    highPass2k = hfHighPass;
+    highPass1k = bodyHighPass;
+    detectorEnv = detector;
+    quickEnv = quick;
+    prevMainLevel = previousLevel;
+    cymbalEnv = cymbal;
+    hfEnv = hfLevel;
+    bodyEnv = body;
+}
+
+void GateEngine::measureBands (const BlockConstants& k, int length) noexcept
+{
+    auto& ch = chunk;
+    const float bias = k.sidechainBias;
+
+    // Pure functions of the band levels: the compiler runs this loop on several samples at once.
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float a1 = std::abs (ch.a1[js]), a2 = std::abs (ch.a2[js]), a3 = std::abs (ch.a3[js]);
+        const float e1 = a1 + (std::abs (ch.b1[js]) - a1) * bias;
+        const float e2 = a2 + (std::abs (ch.b2[js]) - a2) * bias;
+        const float e3 = a3 + (std::abs (ch.b3[js]) - a3) * bias;
+        const float total = e1 + e2 + e3 + 1e-9f;
+        ch.e1[js] = e1;
+        ch.e2[js] = e2;
+        ch.e3[js] = e3;
+        ch.spectralIndex[js] = (72.0f * e1 + 220.0f * e2 + 3200.0f * e3) / total;
+        ch.hiMid[js] = e3 / (e2 + 1e-9f);
+        ch.lowShare[js] = e1 / total;
+        ch.midShare[js] = e2 / total;
+        ch.hiDominance[js] = std::clamp ((e3 - 0.85f * e2) / (e3 + e2 + 1e-9f), 0.0f, 1.0f);
+    }
+
+    // Decay depth and the cymbal estimate follow the samples in order.
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float a1 = std::abs (ch.a1[js]);
+        band1Peak = std::max (band1Peak * featureCoef[1], a1);
+        const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - a1 / band1Peak, 0.0f, 1.0f) : 0.0f;
+        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
+        hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * ch.hiMid[js];
+
+        const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
+        const float cym = k.mode == kick ? 0.0f : hiMidScore * ch.hiDominance[js];
+        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
+        ch.decayDepth[js] = decayDepth;
+        ch.hiMidSmooth[js] = hiMidSmooth;
+        ch.cymbalEnv[js] = cymbalEnv;
+    }
+}
+
+namespace
+{
+/** How much the features of one sample look like a kick, snare or tom (before the periodicity
+    and the cymbal penalty). */
+template <bool m>
+inline float kickScore (float e1, float e2, float e3, float lowShare, float spectralIndex, float attackExcess,
+                        float decayDepth, float decayWeight) noexcept
+{
+    return 0.34f * (m ? ratioRisingRamp (e1, e2 + e3, 0.95f, 1.5f) : ratioRisingRamp (e1, e2 + e3, 0.85f, 1.35f))
+           + 0.18f * (m ? ratioFallingRamp (e2, e1, 0.95f, 0.65f) : ratioFallingRamp (e2, e1, 1.1f, 0.9f))
+           + 0.14f * (m ? ratioFallingRamp (e3, e1, 0.75f, 0.5f) : ratioFallingRamp (e3, e1, 0.95f, 0.7f))
+           + 0.18f * (m ? risingRamp (lowShare, 0.4f, 0.55f) : risingRamp (lowShare, 0.34f, 0.48f))
+           + 0.10f * (m ? trapezoidWeight (spectralIndex, 40.0f, 70.0f, 260.0f, 420.0f)
+                        : trapezoidWeight (spectralIndex, 40.0f, 70.0f, 320.0f, 520.0f))
+           + 0.02f * risingRamp (attackExcess, 0.02f, 0.16f)
+           + 0.04f * decayWeight * risingRamp (decayDepth, 0.06f, 0.22f);
+}
+
+struct SnareWeights
+{
+    float body = 0.0f, crack = 0.0f, subVeto = 0.0f, onsetReq = 0.0f, decayWeight = 0.0f;
+};
+
+template <bool m>
+inline float snareScore (const SnareWeights& k, float e1, float e2, float e3, float midShare, float hiMid,
+                         float spectralIndex, float attackExcess, float decayDepth) noexcept
+{
+    const float body = std::max (0.0f, k.body);
+    const float crack = std::max (0.0f, k.crack);
+    const float weights[] = { 0.18f * body, 0.12f * crack, 0.18f * body, 0.08f, 0.24f * k.subVeto,
+                              0.12f * body, 0.08f * k.onsetReq, 0.06f * k.decayWeight };
+    const float subHi = m ? juce::jmap (k.subVeto, 0.0f, 2.0f, 1.3f, 0.9f) : juce::jmap (k.subVeto, 0.0f, 2.0f, 1.4f, 1.0f);
+    const float terms[] = {
+        m ? trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1200.0f, 2300.0f) : trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1500.0f, 2800.0f),
+        m ? trapezoidWeight (hiMid, 0.2f, 0.38f, 1.1f, 1.9f) : trapezoidWeight (hiMid, 0.2f, 0.38f, 1.25f, 2.2f),
+        m ? ratioRisingRamp (e2, e1, 0.95f, 1.45f) : ratioRisingRamp (e2, e1, 0.9f, 1.3f),
+        m ? ratioFallingRamp (e3, e2, 1.7f, 1.35f) : ratioFallingRamp (e3, e2, 1.9f, 1.55f),
+        ratioFallingRamp (e1, e2, subHi, m ? 0.7f : 0.9f),
+        m ? risingRamp (midShare, 0.22f, 0.36f) : risingRamp (midShare, 0.18f, 0.32f),
+        risingRamp (attackExcess, 0.03f * k.onsetReq, 0.16f * k.onsetReq),
+        risingRamp (decayDepth, 0.05f, 0.16f)
+    };
+    float sum = 0.0f, weightSum = 0.0f;
+    for (size_t t = 0; t < std::size (terms); ++t)
+    {
+        sum += weights[t] * terms[t];
+        weightSum += weights[t];
+    }
+    return sum / std::max (1e-6f, weightSum);
+}
+
+template <bool m>
+inline float tomScore (float e1, float e2, float e3, float lowShare, float midShare, float spectralIndex,
+                       float attackExcess, float decayDepth, float decayWeight) noexcept
+{
+    return 0.18f * (m ? ratioRisingRamp (e1, e3, 0.55f, 0.95f) : ratioRisingRamp (e1, e3, 0.45f, 0.8f))
+           + 0.16f * (m ? ratioRisingRamp (e2, e3, 0.35f, 0.75f) : ratioRisingRamp (e2, e3, 0.25f, 0.6f))
+           + 0.18f * (m ? ratioFallingRamp (e1, e2 + e3, 1.15f, 0.88f) : ratioFallingRamp (e1, e2 + e3, 1.3f, 0.96f))
+           + 0.10f * (m ? ratioFallingRamp (e3, e2, 1.5f, 1.0f) : ratioFallingRamp (e3, e2, 1.75f, 1.18f))
+           + 0.14f * (m ? risingRamp (lowShare + midShare, 0.52f, 0.65f) : risingRamp (lowShare + midShare, 0.46f, 0.58f))
+           + 0.12f * (m ? trapezoidWeight (spectralIndex, 90.0f, 150.0f, 700.0f, 1400.0f)
+                        : trapezoidWeight (spectralIndex, 90.0f, 150.0f, 900.0f, 1800.0f))
+           + 0.04f * risingRamp (attackExcess, 0.03f, 0.14f)
+           + 0.08f * decayWeight * fallingRamp (decayDepth, 0.05f, 0.22f);
+}
+
+/** The raw drum score of every sample of the chunk, for one Mode and Mixing setting. */
+template <int mode, bool m, typename Chunk>
+void rawDrumScores (Chunk& ch, int length, const SnareWeights& weights) noexcept
+{
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float e1 = ch.e1[js], e2 = ch.e2[js], e3 = ch.e3[js];
+        const float attackExcess = ch.attackExcess[js], depth = ch.decayDepth[js];
+        if constexpr (mode == kick)
+            ch.score[js] = kickScore<m> (e1, e2, e3, ch.lowShare[js], ch.spectralIndex[js], attackExcess, depth, weights.decayWeight);
+        else if constexpr (mode == snare)
+            ch.score[js] = snareScore<m> (weights, e1, e2, e3, ch.midShare[js], ch.hiMid[js], ch.spectralIndex[js], attackExcess, depth);
+        else
+            ch.score[js] = tomScore<m> (e1, e2, e3, ch.lowShare[js], ch.midShare[js], ch.spectralIndex[js], attackExcess, depth, weights.decayWeight);
+    }
+}
+} // namespace
+
+void GateEngine::scoreDrum (const BlockConstants& k, int length) noexcept
+{
+    auto& ch = chunk;
+    const int M = k.mode;
+    const bool m = k.mixing;
+
+    // Pure functions of the features, one loop per Mode and Mixing setting: the compiler runs
+    // them on several samples at once.
+    const SnareWeights weights { k.snareBody, k.snareCrack, k.subVeto, k.onsetReq, k.decayWeight };
+    if (M == kick)
+        m ? rawDrumScores<kick, true> (ch, length, weights) : rawDrumScores<kick, false> (ch, length, weights);
+    else if (M == snare)
+        m ? rawDrumScores<snare, true> (ch, length, weights) : rawDrumScores<snare, false> (ch, length, weights);
+    else
+        m ? rawDrumScores<toms, true> (ch, length, weights) : rawDrumScores<toms, false> (ch, length, weights);
+
+    const float blend = M == kick ? 0.08f : (M == snare ? 0.1f : 0.12f);
+    const float penalty = M == kick ? (m ? 0.35f : 0.15f) : (M == snare ? (m ? 0.75f : 0.45f) : (m ? 0.9f : 0.55f));
+    const float smoothLo = m ? 1.1f : 1.25f, smoothHi = m ? 2.1f : 2.5f;
+    const float nowLo = m ? 1.0f : 1.1f, nowHi = m ? 2.2f : 2.6f;
+    const float baseThr = M == kick ? (m ? 0.54f : 0.3f) : (M == snare ? (m ? 0.6f : 0.34f) : (m ? 0.57f : 0.32f));
+    const float thrSlope = M == kick ? 0.04f : (M == snare ? 0.1f : 0.07f);
+    const float adj = 0.15f * k.retainReject - 0.05f;
+    const float holdMargin = m ? 0.08f : 0.05f, holdAdj = adj * (m ? 0.85f : 0.65f);
+
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+
+        // Periodicity blend (the periodicity counts for strong samples only)
+        const float score = (1.0f - blend) * ch.score[js] + blend * ch.periodicWeight[js];
+
+        // Cymbal penalty
+        const float c1 = risingRamp (ch.hiMidSmooth[js], smoothLo, smoothHi);
+        const float c2 = risingRamp (ch.hiMid[js], nowLo, nowHi);
+        ch.score[js] = std::clamp (score * (1.0f - penalty * c1 * c2), 0.0f, 1.0f);
+
+        // Thresholds on the score
+        const float t = std::clamp ((ch.attackExcess[js] - 0.02f) / 0.16f, 0.0f, 1.0f);
+        const float thr1 = std::clamp (baseThr - thrSlope * t, 0.2f, 0.9f);
+        ch.openThr[js] = std::clamp (thr1 + adj, 0.18f, 0.95f);
+        ch.holdThr[js] = std::clamp (std::max (thr1 - holdMargin, 0.18f) + holdAdj, 0.15f, 0.9f);
+    }
+
+    // The sections open at the same threshold, except for a snare in MIXING.
+    if (M == snare && m)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            const auto js = static_cast<size_t> (j);
+            const float t = std::clamp ((ch.attackExcess[js] - 0.02f) / 0.16f, 0.0f, 1.0f);
+            ch.sectionThr[js] = std::clamp (std::clamp (0.4f - 0.1f * t, 0.2f, 0.9f) + adj, 0.18f, 0.95f);
+        }
+    }
+    else
+    {
+        ch.sectionThr = ch.openThr;
+    }
+
+    // In MIXING the score is smoothed, in order.
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        follow (scoreEnv, ch.score[js], featureCoef[7], featureCoef[8]);
+        if (m)
+            ch.score[js] = scoreEnv;
+    }
+}
+
+//==============================================================================
+void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i, int j) noexcept
 {
     const int M = k.mode;
     const bool m = k.mixing;
     const auto fs = sampleRate;
+    const auto js = static_cast<size_t> (j);
+    const auto& ch = chunk;
 
-    // 1. Levels
-    s.mainLevel = k.stereo ? std::abs (0.5f * (s.m[0] + s.m[1])) : std::max (0.0f, std::abs (s.m[0]));
-    const float detLevel = k.stereo ? std::abs (0.5f * (s.d[0] + s.d[1])) : std::abs (s.d[0]);
-    follow (detectorEnv, detLevel, envAttackCoef, envReleaseCoef);
-    follow (quickEnv, detLevel, quickAttackCoef, quickReleaseCoef);
-    const float env = detectorEnv;
+    const float env = ch.env[js];
+    const float quick = ch.quick[js];
     s.env = env;
-    if (k.collect && M != basic)
-        pendingPoints[(size_t) i].detector = env;
-
-    // 2. Flags
+    s.mainLevel = ch.mainLevel[js];
+    s.onset = ch.onset[js] > 0.0f;
     s.above = env > k.thrOpen;
     const bool aboveM2 = env > k.thrM2;
-    const float slope = s.mainLevel - prevMainLevel;
-    prevMainLevel = s.mainLevel;
-    s.onset = slope > k.onsetSlope && s.mainLevel + 1e-20f > k.onsetLevel;
-    const float attackExcess = std::clamp (std::max (0.0f, quickEnv - env) / std::max (1e-6f, k.thrM2), 0.0f, 1.0f);
     const bool candidate = s.mainLevel > k.thrOpen || s.onset;
-
-    // 3. Tilt
-    s.u = k.stereo ? 0.5f * (s.m[0] + s.m[1]) : s.m[0];
-    {
-        const auto tilt = tiltFilters.processSample (BiquadLanes::Vector { s.u, s.u, s.u, 0.0f });
-        const float a = std::abs (tilt[0]);
-        const float b = std::abs (tilt[1]);
-        const float c = std::abs (tilt[2]);
-        s.lowTilt = std::clamp (((a + b) / (a + b + c + 1e-9f) - 0.1f) / 0.38f, 0.0f, 1.0f);
-        s.highPenalty = 1.0f - std::clamp ((c / (a + b + 1e-9f) - 1.15f) * 0.5f, 0.0f, 1.0f);
-        s.attackWeight = std::clamp ((attackExcess - 0.01f) / 0.15f, 0.0f, 1.0f);
-    }
 
     float score = 1.0f;
     float openThr = 0.0f, holdThr = 0.0f, sectionThr = 0.0f;
@@ -881,128 +1223,19 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     bool learnActive = false, learnMatch = true;
     LearnSampleFeatures features;
 
-    if (M == basic)
+    if (M != basic)
     {
-        // 4. Basic listens to the level alone.
-        cymbalEnv *= featureCoef[6];
-    }
-    else
-    {
-        // 5. Bands
-        const float w = k.stereo ? 0.5f * (s.d[0] + s.d[1]) : s.d[0];
-        const auto bandsMain = bandFiltersMain.processSample (BiquadLanes::Vector { s.u, s.u, s.u, 0.0f });
-        const auto bandsDetector = bandFiltersDetector.processSample (BiquadLanes::Vector { w, w, w, 0.0f });
-        const float a1 = bandsMain[0], a2 = bandsMain[1], a3 = bandsMain[2];
-        const float b1 = bandsDetector[0], b2 = bandsDetector[1], b3 = bandsDetector[2];
-        periodicityRing.push (a1);
-        const auto mixBand = [&k] (float a, float b) { return std::abs (a) + (std::abs (b) - std::abs (a)) * k.sidechainBias; };
-        const float e1 = mixBand (a1, b1), e2 = mixBand (a2, b2), e3 = mixBand (a3, b3);
-        const float total = e1 + e2 + e3 + 1e-9f;
-        const float spectralIndex = (72.0f * e1 + 220.0f * e2 + 3200.0f * e3) / total;
-        const float hiMid = e3 / (e2 + 1e-9f);
-        const float lowShare = e1 / total;
-        const float midShare = e2 / total;
-
-        // 6. Decay depth
-        band1Peak = std::max (band1Peak * featureCoef[1], std::abs (a1));
-        const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - std::abs (a1) / band1Peak, 0.0f, 1.0f) : 0.0f;
-        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
-        hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * hiMid;
-
-        // 7. Cymbal estimate
-        const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
-        const float hiDominance = std::clamp ((e3 - 0.85f * e2) / (e3 + e2 + 1e-9f), 0.0f, 1.0f);
-        const float cym = M == kick ? 0.0f : hiMidScore * hiDominance;
-        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
-
-        // 8. Drum score
-        if (M == kick)
-        {
-            score = 0.34f * (m ? ratioRisingRamp (e1, e2 + e3, 0.95f, 1.5f) : ratioRisingRamp (e1, e2 + e3, 0.85f, 1.35f))
-                    + 0.18f * (m ? ratioFallingRamp (e2, e1, 0.95f, 0.65f) : ratioFallingRamp (e2, e1, 1.1f, 0.9f))
-                    + 0.14f * (m ? ratioFallingRamp (e3, e1, 0.75f, 0.5f) : ratioFallingRamp (e3, e1, 0.95f, 0.7f))
-                    + 0.18f * (m ? risingRamp (lowShare, 0.4f, 0.55f) : risingRamp (lowShare, 0.34f, 0.48f))
-                    + 0.10f * (m ? trapezoidWeight (spectralIndex, 40.0f, 70.0f, 260.0f, 420.0f)
-                                 : trapezoidWeight (spectralIndex, 40.0f, 70.0f, 320.0f, 520.0f))
-                    + 0.02f * risingRamp (attackExcess, 0.02f, 0.16f)
-                    + 0.04f * k.decayWeight * risingRamp (decayDepth, 0.06f, 0.22f);
-        }
-        else if (M == snare)
-        {
-            const float body = std::max (0.0f, k.snareBody);
-            const float crack = std::max (0.0f, k.snareCrack);
-            const float weights[] = { 0.18f * body, 0.12f * crack, 0.18f * body, 0.08f, 0.24f * k.subVeto,
-                                      0.12f * body, 0.08f * k.onsetReq, 0.06f * k.decayWeight };
-            const float subHi = m ? juce::jmap (k.subVeto, 0.0f, 2.0f, 1.3f, 0.9f) : juce::jmap (k.subVeto, 0.0f, 2.0f, 1.4f, 1.0f);
-            const float terms[] = {
-                m ? trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1200.0f, 2300.0f) : trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1500.0f, 2800.0f),
-                m ? trapezoidWeight (hiMid, 0.2f, 0.38f, 1.1f, 1.9f) : trapezoidWeight (hiMid, 0.2f, 0.38f, 1.25f, 2.2f),
-                m ? ratioRisingRamp (e2, e1, 0.95f, 1.45f) : ratioRisingRamp (e2, e1, 0.9f, 1.3f),
-                m ? ratioFallingRamp (e3, e2, 1.7f, 1.35f) : ratioFallingRamp (e3, e2, 1.9f, 1.55f),
-                ratioFallingRamp (e1, e2, subHi, m ? 0.7f : 0.9f),
-                m ? risingRamp (midShare, 0.22f, 0.36f) : risingRamp (midShare, 0.18f, 0.32f),
-                risingRamp (attackExcess, 0.03f * k.onsetReq, 0.16f * k.onsetReq),
-                risingRamp (decayDepth, 0.05f, 0.16f)
-            };
-            float sum = 0.0f, weightSum = 0.0f;
-            for (size_t t = 0; t < std::size (terms); ++t)
-            {
-                sum += weights[t] * terms[t];
-                weightSum += weights[t];
-            }
-            score = sum / std::max (1e-6f, weightSum);
-        }
-        else
-        {
-            score = 0.18f * (m ? ratioRisingRamp (e1, e3, 0.55f, 0.95f) : ratioRisingRamp (e1, e3, 0.45f, 0.8f))
-                    + 0.16f * (m ? ratioRisingRamp (e2, e3, 0.35f, 0.75f) : ratioRisingRamp (e2, e3, 0.25f, 0.6f))
-                    + 0.18f * (m ? ratioFallingRamp (e1, e2 + e3, 1.15f, 0.88f) : ratioFallingRamp (e1, e2 + e3, 1.3f, 0.96f))
-                    + 0.10f * (m ? ratioFallingRamp (e3, e2, 1.5f, 1.0f) : ratioFallingRamp (e3, e2, 1.75f, 1.18f))
-                    + 0.14f * (m ? risingRamp (lowShare + midShare, 0.52f, 0.65f) : risingRamp (lowShare + midShare, 0.46f, 0.58f))
-                    + 0.12f * (m ? trapezoidWeight (spectralIndex, 90.0f, 150.0f, 700.0f, 1400.0f)
-                                 : trapezoidWeight (spectralIndex, 90.0f, 150.0f, 900.0f, 1800.0f))
-                    + 0.04f * risingRamp (attackExcess, 0.03f, 0.14f)
-                    + 0.08f * k.decayWeight * fallingRamp (decayDepth, 0.05f, 0.22f);
-        }
-
-        // 9. Periodicity blend
-        const bool strong = s.above || (s.onset && env > k.thrM6) || quickEnv > k.thrM2;
-        float pr = 1.0f;
-        if (strong && periodicityMode == M)
-        {
-            if (M == kick)
-                pr = m ? risingRamp (periodicity, 0.18f, 0.3f) : risingRamp (periodicity, 0.14f, 0.24f);
-            else if (M == snare)
-                pr = m ? fallingRamp (periodicity, 0.2f, 0.36f) : fallingRamp (periodicity, 0.24f, 0.42f);
-            else
-                pr = m ? risingRamp (periodicity, 0.24f, 0.4f) : risingRamp (periodicity, 0.18f, 0.3f);
-        }
-        const float blend = M == kick ? 0.08f : (M == snare ? 0.1f : 0.12f);
-        score = (1.0f - blend) * score + blend * pr;
-
-        // 10. Cymbal penalty
-        const float c1 = m ? risingRamp (hiMidSmooth, 1.1f, 2.1f) : risingRamp (hiMidSmooth, 1.25f, 2.5f);
-        const float c2 = m ? risingRamp (hiMid, 1.0f, 2.2f) : risingRamp (hiMid, 1.1f, 2.6f);
-        const float penalty = M == kick ? (m ? 0.35f : 0.15f) : (M == snare ? (m ? 0.75f : 0.45f) : (m ? 0.9f : 0.55f));
-        const float penalised = std::clamp (score * (1.0f - penalty * c1 * c2), 0.0f, 1.0f);
-        follow (scoreEnv, penalised, featureCoef[7], featureCoef[8]);
-        score = m ? scoreEnv : penalised;
-
-        // 11. Thresholds on the score
-        const float baseThr = M == kick ? (m ? 0.54f : 0.3f) : (M == snare ? (m ? 0.6f : 0.34f) : (m ? 0.57f : 0.32f));
-        const float thrSlope = M == kick ? 0.04f : (M == snare ? 0.1f : 0.07f);
-        const float t = std::clamp ((attackExcess - 0.02f) / 0.16f, 0.0f, 1.0f);
-        const float thr1 = std::clamp (baseThr - thrSlope * t, 0.2f, 0.9f);
-        const float adj = 0.15f * k.retainReject - 0.05f;
-        openThr = std::clamp (thr1 + adj, 0.18f, 0.95f);
-        holdThr = std::clamp (std::max (thr1 - (m ? 0.08f : 0.05f), 0.18f) + adj * (m ? 0.85f : 0.65f), 0.15f, 0.9f);
-        sectionThr = (M == snare && m) ? std::clamp (std::clamp (0.4f - 0.1f * t, 0.2f, 0.9f) + adj, 0.18f, 0.95f) : openThr;
+        score = ch.score[js];
+        openThr = ch.openThr[js];
+        holdThr = ch.holdThr[js];
+        sectionThr = ch.sectionThr[js];
         scoreHold = score >= holdThr;
 
         const auto& profile = learn.getProfile();
         if (k.learnOn && profile.isUsableFor (M))
         {
-            const float match = learnMatchScore (profile, M, lowShare, midShare, spectralIndex, attackExcess, decayDepth, hiMid);
+            const float match = learnMatchScore (profile, M, ch.lowShare[js], ch.midShare[js], ch.spectralIndex[js],
+                                                 ch.attackExcess[js], ch.decayDepth[js], ch.hiMid[js]);
             const auto influence = applyLearnProfile (score, match, learnStatus.confidencePct.load (std::memory_order_relaxed),
                                                       k.influencePct);
             learnActive = influence.active;
@@ -1011,32 +1244,28 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
             scoreHold = score >= holdThr;
         }
 
-        features = { e1, e2, e3, e1 + e2 + e3, spectralIndex, attackExcess, decayDepth };
+        const float e1 = ch.e1[js], e2 = ch.e2[js], e3 = ch.e3[js];
+        features = { e1, e2, e3, e1 + e2 + e3, ch.spectralIndex[js], ch.attackExcess[js], ch.decayDepth[js] };
     }
 
-    // 12. Decisions
+    // Decisions
     s.score = score;
     const bool holdOk = scoreHold && score >= holdThr;
     s.openOk = scoreHold && score >= openThr;
     const bool aboveClose = env > k.thrClose;
     s.learnOk = ! learnActive || learnMatch;
 
-    // 13. Sections
-    if (m)
-    {
-        const bool allowed = ! (M != basic && score < sectionThr) && s.learnOk;
-        sections[0].trackLevelOnset (quickEnv, env, k.thrOpen, k.thrClose, allowed);
-        sections[1].trackTransientOnset (s.u, quickEnv, env, k.thrOpen, k.thrClose, allowed);
-    }
+    // The mixing sections take their onsets from the same envelopes when the output is rendered.
+    chunk.sectionsAllowed[js] = ! (M != basic && score < sectionThr) && s.learnOk;
 
-    // 14-15. Trigger
+    // Trigger
     bool trigger = false;
     if (! m)
     {
         if (M == basic)
             trigger = candidate;
         else
-            trigger = (s.above || ((quickEnv > k.thrOpen || (s.onset && env > k.thrM6)) && aboveM2)) && s.openOk && s.learnOk;
+            trigger = (s.above || ((quick > k.thrOpen || (s.onset && env > k.thrM6)) && aboveM2)) && s.openOk && s.learnOk;
     }
     else
     {
@@ -1047,13 +1276,13 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
         {
             const int window = std::max (0, std::min (k.lookahead, k.n - i - 1));
             const int needed = std::max (1, k.eventConfirm + 1);
-            float q = quickEnv;
+            float q = quick;
             int count = 0;
             int found = -1;
             for (int step = 0; step <= window; ++step)
             {
-                const int j = i + step;
-                const float level = k.stereo ? std::abs (0.5f * (k.detector[0][j] + k.detector[1][j])) : std::abs (k.detector[0][j]);
+                const int ahead = i + step;
+                const float level = k.stereo ? std::abs (0.5f * (k.detector[0][ahead] + k.detector[1][ahead])) : std::abs (k.detector[0][ahead]);
                 follow (q, level, quickAttackCoef, quickReleaseCoef);
                 count = q > k.thrM2 ? count + 1 : 0;
                 if (q > k.thrOpen && count >= needed)
@@ -1105,14 +1334,14 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
     }
     s.trigger = trigger;
 
-    // 16. Learn capture
+    // Learn capture
     const bool captureCandidate = M != basic && score >= std::min (openThr + 0.1f, 0.95f)
                                   && k.thrM10 < s.mainLevel + 1e-20f && s.mainLevel + 1e-20f < 0.98f
-                                  && cymbalEnv < 0.35f && learn.getRefractoryCountdown() <= 0
-                                  && (quickEnv > k.thrM2 || s.above || s.onset);
+                                  && ch.cymbalEnv[js] < 0.35f && learn.getRefractoryCountdown() <= 0
+                                  && (quick > k.thrM2 || s.above || s.onset);
     learn.learnCapture (M, captureCandidate, features);
 
-    // 17. Gate
+    // Gate
     auto& g = gate;
     s.wasOpen = ! g.closed;
     s.openNow = trigger && g.closed;
@@ -1196,244 +1425,280 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i) 
 }
 
 //==============================================================================
-void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int i, float* const* channels) noexcept
+void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) noexcept
 {
-    const int C = k.channels;
-    const int delayLength = lookaheadDelay.getNumSamples();
-    const int readA = wrapRingIndex (k.readA + i, delayLength);
-    const int readB = wrapRingIndex (k.readB + i, delayLength);
-    const int writePos = wrapRingIndex (lookaheadWritePos + i, delayLength);
+    const int M = k.mode;
+    const bool m = k.mixing;
+    const auto js = static_cast<size_t> (j);
+    auto& ch = chunk;
+    const float env = s.env;
+    const float cymbal = ch.cymbalEnv[js];
 
-    // The current input enters the delay line before the taps are read, so that without
-    // lookahead the dry tap is the current sample.
-    float dry[2] = { 0.0f, 0.0f };
-    float tap[2] = { 0.0f, 0.0f };
-    for (int c = 0; c < C; ++c)
+    // 1. Event flags
+    const bool debleedActive = k.depthGain < 0.9999f;
+    const bool cross = ! aboveFlag && env > k.thrOpen;
+    aboveFlag = env > k.thrOpen;
+    if (debleedRetriggerLock > 0)
+        --debleedRetriggerLock;
+    if (shellLock > 0)
+        --shellLock;
+    const bool hitEvidence = s.onset && s.mainLevel + 1e-20f > k.onsetLevel
+                             && (ch.quick[js] > k.thrM2 || env > k.thrM6 || s.mainLevel > k.thrOpen);
+    const bool drumOk = M == basic || ((s.openOk || s.score >= (m ? 0.35f : 0.25f)) && s.learnOk);
+    const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && shellLock <= 0 && hitEvidence && drumOk);
+    const bool debleedEvent = s.openNow || (cross && drumOk)
+                              || (s.wasOpen && debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
+                                  && (k.t25 <= 0.0f || 0.65f - 0.45f * k.t25 > cymbal));
+
+    // 2. Shell
+    float boostDb = 0.0f;
+    if (k.shellOn && k.shellDb > 0.0f && k.t25 > 0.0f)
     {
-        auto* delay = lookaheadDelay.getWritePointer (c);
-        delay[writePos] = s.m[c];
-        dry[c] = delay[readA];
-        tap[c] = k.mixPath ? delay[readB] : dry[c];
+        if (shellEvent)
+        {
+            const float a = ch.tiltLow[js], b = ch.tiltMid[js], c = ch.tiltHigh[js];
+            const float lowTilt = std::clamp (((a + b) / (a + b + c + 1e-9f) - 0.1f) / 0.38f, 0.0f, 1.0f);
+            const float highPenalty = 1.0f - std::clamp ((c / (a + b + 1e-9f) - 1.15f) * 0.5f, 0.0f, 1.0f);
+            const float attackWeight = std::clamp ((ch.attackExcess[js] - 0.01f) / 0.15f, 0.0f, 1.0f);
+            const float w1 = M == basic ? 1.0f : std::clamp (s.score, 0.35f, 1.0f);
+            const float amount = std::clamp ((1.0f - std::clamp (cymbal, 0.0f, 1.0f)) * lowTilt * attackWeight * highPenalty * w1, 0.0f, 1.0f);
+            if (amount > 0.01f)
+            {
+                shellAmount = std::max (shellAmount, amount);
+                shellDelay = k.tapOffset;
+                shellLock = std::max (1, roundToSamples (sampleRate * 0.003));
+            }
+        }
+        if (shellAmount > 0.0f)
+        {
+            if (shellDelay > 0)
+                --shellDelay;
+            if (shellDelay == 0)
+            {
+                shellEnv = std::max (shellEnv, shellAmount);
+                shellAmount = 0.0f;
+            }
+        }
+        boostDb = k.t25 * k.shellDb * shellEnv;
+        shellEnv *= featureCoef[0];
+    }
+    else
+    {
+        shellAmount = shellEnv = 0.0f;
+        shellDelay = shellLock = 0;
     }
 
-    float out[2] = { dry[0], dry[1] };
-    const float mixW = mixingWeightSmoother.getNextValue();
+    // 3. De-bleed trigger
+    if (! debleedActive)
+    {
+        debleedEnv = 1.0f;
+        hfGain = 1.0f;
+        debleedHold = debleedStep = debleedLength = debleedPostCount = 0;
+    }
+    else if (debleedEvent)
+    {
+        debleedHold = k.tapOffset + k.holdScaled;
+        debleedLength = k.releaseSamples;
+        debleedStep = debleedPostCount = 0;
+        hfGain = debleedEnv = k.partialGain;
+        debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
+    }
+
+    // 4. Keep factor. Below keepLevelFloor the level is less than 6 dB above the threshold,
+    //    so nothing is kept; above keepLevelCeiling it is more than 18 dB above, so all of it
+    //    is. The logarithm is only needed in between.
+    float keep = 0.0f;
+    bool strongHit = false;
+    if (drumOk && (s.trigger || s.openNow || ! gate.closed) && ! (env < k.keepLevelFloor))
+    {
+        float bleedness = 1.0f;
+        bool aboveSix = true;
+        if (! (env > k.keepLevelCeiling))
+        {
+            const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
+            const float relDb = levelDb - k.threshold;
+            bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
+            aboveSix = relDb > 6.0f;
+        }
+        keep = bleedness * (1.0f - k.t25);
+        strongHit = aboveSix && gate.gain > 0.98f;
+    }
+    const float xKeep = 1.0f - keep;
+    // Nothing kept, or all of it: then the block's constants hold.
+    const KeepGains* known = keep == 0.0f ? &k.keepNothing : (keep == k.keepAll.keep ? &k.keepAll : nullptr);
+    const float attGain = known != nullptr ? known->attGain : attenuationGain (xKeep, k.depthDb);
+    const float hfAmountNow = k.hfAmount * xKeep;
+
+    // 6. De-bleed envelope
+    const float partialNow = 1.0f + (attGain - 1.0f) * k.t25;
+    float value = 1.0f;
+    if (! debleedActive)
+    {
+        debleedStep = debleedLength = 0;
+    }
+    else if (debleedHold > 0)
+    {
+        --debleedHold;
+        value = partialNow;
+    }
+    else if (debleedStep < debleedLength)
+    {
+        const float t = std::clamp (static_cast<float> (debleedStep) / static_cast<float> (std::max (debleedLength - 1, 1)), 0.0f, 1.0f);
+        const float shape = smootherStepCurve (t);
+        ++debleedStep;
+        value = partialNow - (shape + (t - shape) * k.releaseShape) * (partialNow - attGain);
+    }
+    else
+    {
+        if (debleedPostCount > 0)
+            --debleedPostCount;
+        value = attGain;
+    }
+    debleedEnv = value;
+
+    // 7. High-frequency gate (its envelope follows the detector's highs, measured with the input)
+    if (debleedHold <= 0)
+    {
+        const float hfLevel = ch.hfEnv[js];
+        float target = 1.0f;
+        if (hfAmountNow > 1e-5f)
+        {
+            const float limit = known != nullptr ? known->hfLimit : hfGateLimit (k.threshold, hfAmountNow);
+            if (limit > hfLevel)
+            {
+                const float ratio = std::clamp (hfLevel / std::max (limit, 1e-6f), 1e-6f, 1.0f);
+                const float floor = known != nullptr ? known->hfFloor : hfGateFloor (hfAmountNow);
+                // A ratio below hfFloorRatio gives a power under the floor.
+                target = known != nullptr && ratio < known->hfFloorRatio ? floor
+                                                                         : std::max (floor, std::pow (ratio, 3.5f * hfAmountNow));
+            }
+        }
+        hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
+    }
+
+    // 8. Strong hits keep a floor
+    if (strongHit)
+    {
+        hfGain = std::max (hfGain, k.keepFloor);
+        debleedEnv = std::max (debleedEnv, k.keepFloor);
+    }
+
+    // 9. Cymbal duck
+    const float duck = (debleedHold > 0 && k.t25 <= 0.0f) ? 0.0f : std::clamp (k.hfAmount * cymbal * 0.45f * k.cymbalBias, 0.0f, 1.0f);
+    const float cymGain = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
+
+    // 10. Body cut (its envelope follows the delayed signal above 1 kHz). Below bodyCutFloor the
+    //     body is under its threshold and nothing is cut.
+    const float body = ch.bodyEnv[js];
+    float bodyAtt = 1.0f;
+    if (k.t50 > 1e-5f && ! (body < k.bodyCutFloor))
+    {
+        const float bodyDb = std::max (20.0f * std::log10 (std::max (body, 1e-9f)), -100.0f);
+        const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
+        bodyAtt = rBody == 0.0f ? 1.0f : std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
+    }
+
+    // 11. What the output composition takes from this sample
+    const float highGain = std::clamp (hfGain * debleedEnv * cymGain, 0.0f, 1.0f);
+    ch.floor[js] = s.floor;
+    ch.gateGain[js] = gate.gain;
+    ch.highGain[js] = highGain;
+    ch.bodyAtt[js] = bodyAtt;
+    ch.shellAdd[js] = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * std::pow (10.0f, boostDb / 20.0f), 1.0f) - highGain) : 0.0f;
+}
+
+//==============================================================================
+void GateEngine::renderOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept
+{
+    const int C = k.channels;
+    auto& ch = chunk;
 
     if (k.runs)
     {
-        const int M = k.mode;
-        const bool m = k.mixing;
-        const float env = s.env;
+        // 5 and 11. Band split of the gated signal and the output composition, both channels
+        // side by side.
+        using Vector = TptLanes::Vector;
+        TptLanes split (debleedSplit[0], debleedSplit[1]);
+        TptLanes toneLowPass (modeToneLowPass[0], modeToneLowPass[1]);
+        TptLanes above350HighPass (highPass350[0], highPass350[1]);
 
-        // 1. Event flags
-        const bool debleedActive = k.depthGain < 0.9999f;
-        const bool cross = ! aboveFlag && env > k.thrOpen;
-        aboveFlag = env > k.thrOpen;
-        if (debleedRetriggerLock > 0)
-            --debleedRetriggerLock;
-        if (shellLock > 0)
-            --shellLock;
-        const bool hitEvidence = s.onset && s.mainLevel + 1e-20f > k.onsetLevel
-                                 && (quickEnv > k.thrM2 || env > k.thrM6 || s.mainLevel > k.thrOpen);
-        const bool drumOk = M == basic || ((s.openOk || s.score >= (m ? 0.35f : 0.25f)) && s.learnOk);
-        const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && shellLock <= 0 && hitEvidence && drumOk);
-        const bool debleedEvent = s.openNow || (cross && drumOk)
-                                  || (s.wasOpen && debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
-                                      && (k.t25 <= 0.0f || 0.65f - 0.45f * k.t25 > cymbalEnv));
-
-        // 2. Shell
-        float boostDb = 0.0f;
-        if (k.shellOn && k.shellDb > 0.0f && k.t25 > 0.0f)
+        const auto compose = [&] (size_t js, Vector lo, Vector hi)
         {
-            if (shellEvent)
+            const Vector tone = toneLowPass.lowPass (hi);
+            Vector out = lo + ch.highGain[js] * hi;
+            const Vector above350 = above350HighPass.highPass (out);
+            if (ch.bodyAtt[js] < 0.9999f)
+                out += (ch.bodyAtt[js] - 1.0f) * above350;
+            out += ch.shellAdd[js] * tone;
+            ch.out[0][js] = out[0];
+            ch.out[1][js] = out[1];
+        };
+
+        if (k.mixPath)
+        {
+            // The linear-phase split: the high band is the delayed signal minus its low-pass.
+            for (int j = 0; j < length; ++j)
             {
-                const float w1 = M == basic ? 1.0f : std::clamp (s.score, 0.35f, 1.0f);
-                const float amount = std::clamp ((1.0f - std::clamp (cymbalEnv, 0.0f, 1.0f)) * s.lowTilt * s.attackWeight * s.highPenalty * w1, 0.0f, 1.0f);
-                if (amount > 0.01f)
+                const auto js = static_cast<size_t> (j);
+                const int ringPos = (firRingPos + j) % firRingSize;
+                const int delayedPos = wrapRingIndex (ringPos - FirLowPassBank::delaySamples, firRingSize);
+                float lo[2] = { 0.0f, 0.0f }, hi[2] = { 0.0f, 0.0f };
+                for (int c = 0; c < C; ++c)
                 {
-                    shellAmount = std::max (shellAmount, amount);
-                    shellDelay = k.tapOffset;
-                    shellLock = std::max (1, roundToSamples (sampleRate * 0.003));
+                    const auto cc = static_cast<size_t> (c);
+                    const float y = ch.gateGain[js] * ch.tap[cc][js];
+                    lo[c] = firBank.lowPassFir[cc].processSample (y);
+                    firDelayRing[cc][(size_t) ringPos] = y;
+                    hi[c] = firDelayRing[cc][(size_t) delayedPos] - lo[c];
                 }
+                compose (js, Vector { lo[0], lo[1], 0.0f, 0.0f }, Vector { hi[0], hi[1], 0.0f, 0.0f });
             }
-            if (shellAmount > 0.0f)
-            {
-                if (shellDelay > 0)
-                    --shellDelay;
-                if (shellDelay == 0)
-                {
-                    shellEnv = std::max (shellEnv, shellAmount);
-                    shellAmount = 0.0f;
-                }
-            }
-            boostDb = k.t25 * k.shellDb * shellEnv;
-            shellEnv *= featureCoef[0];
         }
         else
         {
-            shellAmount = shellEnv = 0.0f;
-            shellDelay = shellLock = 0;
-        }
-
-        // 3. De-bleed trigger
-        if (! debleedActive)
-        {
-            debleedEnv = 1.0f;
-            hfGain = 1.0f;
-            debleedHold = debleedStep = debleedLength = debleedPostCount = 0;
-        }
-        else if (debleedEvent)
-        {
-            debleedHold = k.tapOffset + k.holdScaled;
-            debleedLength = k.releaseSamples;
-            debleedStep = debleedPostCount = 0;
-            hfGain = debleedEnv = k.partialGain;
-            debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
-        }
-
-        // 4. Keep factor. Below keepLevelFloor the level is less than 6 dB above the threshold,
-        //    so nothing is kept; above keepLevelCeiling it is more than 18 dB above, so all of it
-        //    is. The logarithm is only needed in between.
-        float keep = 0.0f;
-        bool strongHit = false;
-        if (drumOk && (s.trigger || s.openNow || ! gate.closed) && ! (env < k.keepLevelFloor))
-        {
-            float bleedness = 1.0f;
-            bool aboveSix = true;
-            if (! (env > k.keepLevelCeiling))
+            for (int j = 0; j < length; ++j)
             {
-                const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
-                const float relDb = levelDb - k.threshold;
-                bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
-                aboveSix = relDb > 6.0f;
+                const auto js = static_cast<size_t> (j);
+                const Vector y = ch.gateGain[js] * Vector { ch.tap[0][js], ch.tap[1][js], 0.0f, 0.0f };
+                const Vector hi = split.highPass (y);
+                compose (js, y - hi, hi);
             }
-            keep = bleedness * (1.0f - k.t25);
-            strongHit = aboveSix && gate.gain > 0.98f;
-        }
-        const float xKeep = 1.0f - keep;
-        // Nothing kept, or all of it: then the block's constants hold.
-        const KeepGains* known = keep == 0.0f ? &k.keepNothing : (keep == k.keepAll.keep ? &k.keepAll : nullptr);
-        const float attGain = known != nullptr ? known->attGain : attenuationGain (xKeep, k.depthDb);
-        const float hfAmountNow = k.hfAmount * xKeep;
-
-        // 5. Band split of the gated signal
-        float lo[2] = { 0.0f, 0.0f }, hi[2] = { 0.0f, 0.0f }, tone[2] = { 0.0f, 0.0f };
-        for (int c = 0; c < C; ++c)
-        {
-            const auto cc = static_cast<size_t> (c);
-            const float y = gate.gain * tap[c];
-            if (k.mixPath)
-            {
-                lo[c] = firBank.lowPassFir[cc].processSample (y);
-                firDelayRing[cc][(size_t) firRingPos] = y;
-                hi[c] = firDelayRing[cc][(size_t) wrapRingIndex (firRingPos - FirLowPassBank::delaySamples, firRingSize)] - lo[c];
-            }
-            else
-            {
-                hi[c] = debleedSplit[cc].processSample (0, y);
-                lo[c] = y - hi[c];
-            }
-            tone[c] = modeToneLowPass[cc].processSample (0, hi[c]);
         }
 
-        // 6. De-bleed envelope
-        const float partialNow = 1.0f + (attGain - 1.0f) * k.t25;
-        float value = 1.0f;
-        if (! debleedActive)
-        {
-            debleedStep = debleedLength = 0;
-        }
-        else if (debleedHold > 0)
-        {
-            --debleedHold;
-            value = partialNow;
-        }
-        else if (debleedStep < debleedLength)
-        {
-            const float t = std::clamp (static_cast<float> (debleedStep) / static_cast<float> (std::max (debleedLength - 1, 1)), 0.0f, 1.0f);
-            const float shape = smootherStepCurve (t);
-            ++debleedStep;
-            value = partialNow - (shape + (t - shape) * k.releaseShape) * (partialNow - attGain);
-        }
-        else
-        {
-            if (debleedPostCount > 0)
-                --debleedPostCount;
-            value = attGain;
-        }
-        debleedEnv = value;
+        if (! k.mixPath)
+            split.store (debleedSplit[0], debleedSplit[1], C);
+        toneLowPass.store (modeToneLowPass[0], modeToneLowPass[1], C);
+        above350HighPass.store (highPass350[0], highPass350[1], C);
+    }
+    else
+    {
+        ch.out = ch.dry;
+    }
 
-        // 7. High-frequency gate
-        float hfIn;
-        if (k.stereo)
-            hfIn = 0.5f * (std::abs (highPass2k[0].processSample (s.d[0])) + std::abs (highPass2k[1].processSample (s.d[1])));
-        else
-            hfIn = std::max (std::abs (highPass2k[0].processSample (s.d[0])), std::abs (highPass2k[1].processSample (s.d[0])));
-        follow (hfEnv, hfIn, k.c2ms, k.cHold);
-        if (debleedHold <= 0)
-        {
-            float target = 1.0f;
-            if (hfAmountNow > 1e-5f)
-            {
-                const float limit = known != nullptr ? known->hfLimit : hfGateLimit (k.threshold, hfAmountNow);
-                if (limit > hfEnv)
-                {
-                    const float ratio = std::clamp (hfEnv / std::max (limit, 1e-6f), 1e-6f, 1.0f);
-                    const float floor = known != nullptr ? known->hfFloor : hfGateFloor (hfAmountNow);
-                    // A ratio below hfFloorRatio gives a power under the floor.
-                    target = known != nullptr && ratio < known->hfFloorRatio ? floor
-                                                                             : std::max (floor, std::pow (ratio, 3.5f * hfAmountNow));
-                }
-            }
-            hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
-        }
-
-        // 8. Strong hits keep a floor
-        if (strongHit)
-        {
-            hfGain = std::max (hfGain, k.keepFloor);
-            debleedEnv = std::max (debleedEnv, k.keepFloor);
-        }
-
-        // 9. Cymbal duck
-        const float duck = (debleedHold > 0 && k.t25 <= 0.0f) ? 0.0f : std::clamp (k.hfAmount * cymbalEnv * 0.45f * k.cymbalBias, 0.0f, 1.0f);
-        const float cymGain = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
-
-        // 10. Body cut
-        const float bodyIn = k.stereo ? 0.5f * (std::abs (highPass1k[0].processSample (0, dry[0])) + std::abs (highPass1k[1].processSample (0, dry[1])))
-                                      : std::abs (highPass1k[0].processSample (0, dry[0]));
-        follow (bodyEnv, bodyIn, k.c1ms, k.cDebRel);
-        // Below bodyCutFloor the body is under its threshold and nothing is cut.
-        float bodyAtt = 1.0f;
-        if (k.t50 > 1e-5f && ! (bodyEnv < k.bodyCutFloor))
-        {
-            const float bodyDb = std::max (20.0f * std::log10 (std::max (bodyEnv, 1e-9f)), -100.0f);
-            const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
-            bodyAtt = rBody == 0.0f ? 1.0f : std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
-        }
-
-        // 11. Output composition
-        const float highGain = std::clamp (hfGain * debleedEnv * cymGain, 0.0f, 1.0f);
-        const float shellAdd = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * std::pow (10.0f, boostDb / 20.0f), 1.0f) - highGain) : 0.0f;
-        for (int c = 0; c < C; ++c)
-        {
-            out[c] = lo[c] + highGain * hi[c];
-            const float above350 = highPass350[(size_t) c].processSample (0, out[c]);
-            if (bodyAtt < 0.9999f)
-                out[c] += (bodyAtt - 1.0f) * above350;
-            out[c] += shellAdd * tone[c];
-        }
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const int i = start + j;
+        float out[2] = { ch.out[0][js], ch.out[1][js] };
+        const float dry[2] = { ch.dry[0][js], ch.dry[1][js] };
+        const float mixW = mixingWeightSmoother.getNextValue();
 
         // 12. Mixing sections
-        if (m)
+        if (k.runs && k.mixing)
         {
+            const float env = ch.env[js], quick = ch.quick[js];
+            const bool allowed = ch.sectionsAllowed[js];
+            sections[0].trackLevelOnset (quick, env, k.thrOpen, k.thrClose, allowed);
+            sections[1].trackTransientOnset (ch.mono[js], quick, env, k.thrOpen, k.thrClose, allowed);
+
             std::array<float, 2> lowPassed {};
             if (k.mixPath)
                 for (int c = 0; c < C; ++c)
-                    lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (tap[c]);
+                    lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (ch.tap[(size_t) c][js]);
 
-            const auto rA = sections[0].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
-            const auto rB = sections[1].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            const float gateGain = ch.highGain[js] * ch.bodyAtt[js];
+            const auto rA = sections[0].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, ch.floor[js], gateGain);
+            const auto rB = sections[1].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, ch.floor[js], gateGain);
             const float w = snarePlusSmoother.getNextValue();
             DebleedSection::Output r = rA;
             if (w >= 1.0f)
@@ -1458,17 +1723,15 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
                 newEngineHfDb.store (reductionDb, std::memory_order_relaxed);
                 newEngineLateCount.store (static_cast<std::uint64_t> (sections[w >= 0.5f ? 1 : 0].getOverlapCount()));
             }
-            firRingPos = (firRingPos + 1) % firRingSize;
         }
+
+        // 13. Final mix
+        const float bp = bypassSmoother.getNextValue();
+        const float o = k.outStart + k.outStep * static_cast<float> (i);
+        for (int c = 0; c < C; ++c)
+            channels[c][i] = o * (bp * out[c] + (1.0f - bp) * dry[c]);
     }
 
-    // 13. Final mix
-    const float bp = bypassSmoother.getNextValue();
-    const float o = k.outStart + k.outStep * static_cast<float> (i);
-    for (int c = 0; c < C; ++c)
-        channels[c][i] = o * (bp * out[c] + (1.0f - bp) * dry[c]);
-
-    // 14. Delay bookkeeping
-    if (i == k.n - 1)
-        lookaheadWritePos = wrapRingIndex (lookaheadWritePos + k.n, delayLength);
+    if (k.runs && k.mixing)
+        firRingPos = (firRingPos + length) % firRingSize;
 }

@@ -124,8 +124,33 @@ private:
     /** The per-call constants of one sub-block (read once, used per sample). */
     struct BlockConstants;
 
-    /** The per-sample features of the detector that the de-bleed half and learn also use. */
+    /** What the detection half of one sample hands to the de-bleed half. */
     struct SampleState;
+
+    /** The sub-block runs in chunks of this many samples, each in three passes: the analysis of
+        the input (every filter and follower that hears only the input, then the drum score,
+        computed for the whole chunk at once), the gate and de-bleed decisions sample by sample,
+        and the rendering of the gated, de-bled output. Each pass keeps every filter's and
+        follower's own order of samples, so the result is that of one loop over the samples. */
+    static constexpr int chunkSize = 64;
+    using ChunkSamples = std::array<float, chunkSize>;
+
+    /** The per-sample values of one chunk that pass from one pass to the next. */
+    struct Chunk
+    {
+        std::array<ChunkSamples, 2> dry {}, tap {}, out {};
+        ChunkSamples mainLevel {}, mono {}, env {}, quick {}, attackExcess {};
+        ChunkSamples onset {};                                      // 1 at an onset, else 0
+        ChunkSamples periodicWeight {};                             // the periodicity's score where it counts, else 1
+        ChunkSamples tiltLow {}, tiltMid {}, tiltHigh {};          // magnitudes of the tilt filters
+        ChunkSamples a1 {}, a2 {}, a3 {}, b1 {}, b2 {}, b3 {};       // band filters: main, detector
+        ChunkSamples e1 {}, e2 {}, e3 {}, spectralIndex {}, hiMid {}, lowShare {}, midShare {}, hiDominance {};
+        ChunkSamples decayDepth {}, hiMidSmooth {}, cymbalEnv {};
+        ChunkSamples score {}, openThr {}, holdThr {}, sectionThr {};
+        ChunkSamples hfEnv {}, bodyEnv {};
+        ChunkSamples floor {}, gateGain {}, highGain {}, bodyAtt {}, shellAdd {};
+        std::array<bool, chunkSize> sectionsAllowed {};
+    };
 
     void resetFollowers() noexcept;
     void resetDebleedState() noexcept;
@@ -134,8 +159,13 @@ private:
     float clampCutoff (float hz) const noexcept;
     double samplesForMs (float ms) const noexcept;
     void runSidechain (juce::AudioBuffer<float>& buffer, int numSamples, int channels, int mode, bool mixing) noexcept;
-    void detectAndGate (const BlockConstants& k, SampleState& s, int i) noexcept;
-    void debleedAndOutput (const BlockConstants& k, SampleState& s, int i, float* const* channels) noexcept;
+    void readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
+    void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
+    void measureBands (const BlockConstants& k, int length) noexcept;
+    void scoreDrum (const BlockConstants& k, int length) noexcept;
+    void detectAndGate (const BlockConstants& k, SampleState& s, int i, int j) noexcept;
+    void steerDebleed (const BlockConstants& k, SampleState& s, int j) noexcept;
+    void renderOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept;
 
     EngineHost& host;
     const EngineTuning& tuning;
@@ -210,6 +240,9 @@ private:
 
     // Cached one-pole coefficients
     CachedExp releaseExp, c2msExp, cHoldExp, c1msExp, cDebRelExp;
+
+    // The values of the chunk being processed
+    Chunk chunk;
 
     // Display points and learn
     std::vector<WaveformPoint> pendingPoints;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/TptFilter.h"
+
+/** The left and right TptFilter of a stereo pair side by side in the lanes of one vector (left
+    in lane 0, right in lane 1; lanes 2 and 3 are idle), with exactly their arithmetic, so a pair
+    costs one vector filter instead of two scalar ones. Both filters must share their settings.
+    The pair is loaded from the two filters before a run of samples and stored back after it;
+    a mono run stores the left filter only, the right one keeps its state. */
+class TptLanes
+{
+public:
+    using Vector = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+    TptLanes (const TptFilter& left, const TptFilter& right) noexcept
+    {
+        loadCoefficients (left);
+        const auto l = left.getState(), r = right.getState();
+        s1 = Vector { l[0], r[0], 0.0f, 0.0f };
+        s2 = Vector { l[1], r[1], 0.0f, 0.0f };
+    }
+
+    /** Takes new settings (the left filter's) and keeps the state. */
+    void loadCoefficients (const TptFilter& filter) noexcept
+    {
+        const auto c = filter.getCoefficients();
+        g = Vector {} + c[0];
+        h = Vector {} + c[1];
+        r2 = Vector {} + c[2];
+    }
+
+    void store (TptFilter& left, TptFilter& right, int channels) const noexcept
+    {
+        left.setState ({ s1[0], s2[0] });
+        if (channels > 1)
+            right.setState ({ s1[1], s2[1] });
+    }
+
+    Vector highPass (Vector x) noexcept { return process (x).high; }
+    Vector lowPass (Vector x) noexcept { return process (x).low; }
+
+private:
+    struct Outputs
+    {
+        Vector high, low;
+    };
+
+    Outputs process (Vector x) noexcept
+    {
+        const Vector yHP = h * (x - s1 * (g + r2) - s2);
+
+        const Vector yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+
+        const Vector yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+
+        return { yHP, yLP };
+    }
+
+    Vector g {}, h {}, r2 {};
+    Vector s1 {}, s2 {};
+};
