@@ -9,7 +9,9 @@ set(TORB_WARNING_FLAGS
     # Nothing of ours reads the floating-point exception flags. Saying so lets the compiler turn
     # the clamps and choices of the per-sample loops into branch-free selects, so those loops
     # run on several samples at once; no result changes.
-    -fno-trapping-math)
+    -fno-trapping-math
+    # A multiply and an add stay two roundings, so every processor computes the same bits.
+    -ffp-contract=off)
 
 function(torb_add_own_sources target)
     target_sources(${target} PRIVATE ${ARGN})

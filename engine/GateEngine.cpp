@@ -7,6 +7,7 @@
 #include "engine/RingIndex.h"
 #include "engine/SecondOrderCoefficients.h"
 #include "engine/TptLanes.h"
+#include "engine/VectorClones.h"
 #include "engine/ShapeCurves.h"
 
 #include <cmath>
@@ -1002,7 +1003,7 @@ void GateEngine::analyseInput (const BlockConstants& k, int start, int length, c
     bodyEnv = body;
 }
 
-void GateEngine::measureBands (const BlockConstants& k, int length) noexcept
+TORB_VECTOR_CLONES void GateEngine::measureBands (const BlockConstants& k, int length) noexcept
 {
     auto& ch = chunk;
     const float bias = k.sidechainBias;
@@ -1130,7 +1131,7 @@ void rawDrumScores (Chunk& ch, int length, const SnareWeights& weights) noexcept
 }
 } // namespace
 
-void GateEngine::scoreDrum (const BlockConstants& k, int length) noexcept
+TORB_VECTOR_CLONES void GateEngine::scoreDrum (const BlockConstants& k, int length) noexcept
 {
     auto& ch = chunk;
     const int M = k.mode;

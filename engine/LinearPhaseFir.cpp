@@ -1,14 +1,8 @@
 #include "engine/LinearPhaseFir.h"
 
-#include <cstring>
+#include "engine/VectorClones.h"
 
-// On x86-64 the sums are compiled twice, for processors with AVX2 and FMA and for every other
-// x86-64, and the loader picks one; elsewhere once, for the target.
-#if defined(__x86_64__)
- #define TORB_FIR_KERNEL_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
-#else
- #define TORB_FIR_KERNEL_CLONES
-#endif
+#include <cstring>
 
 namespace
 {
@@ -88,7 +82,7 @@ void LinearPhaseFir::reset() noexcept
 }
 
 // The kernels come first: a function cannot become multiversioned after its first use.
-TORB_FIR_KERNEL_CLONES
+TORB_VECTOR_CLONES
 float LinearPhaseFir::pushAndFilter (LinearPhaseFir& f, float x, const float* tapData) noexcept
 {
     f.newestPos = f.newestPos == 0 ? ringLength - 1 : f.newestPos - 1;
@@ -111,7 +105,7 @@ float LinearPhaseFir::pushAndFilter (LinearPhaseFir& f, float x, const float* ta
     return foldedDotProduct (newestLanes, f.newestFirst.data() + f.newestPos, f.oldestFirst.data() + f.oldestPos, tapData);
 }
 
-TORB_FIR_KERNEL_CLONES
+TORB_VECTOR_CLONES
 float LinearPhaseFir::filterHistory (const LinearPhaseFir& f, const float* tapData) noexcept
 {
     Quad front, back;
