@@ -32,6 +32,18 @@ public:
 
     void reset() noexcept { s1 = s2 = Vector {}; }
 
+    /** Takes a Biquad's coefficients and state into one lane, for a run of samples. */
+    void loadLane (int lane, const Biquad& biquad) noexcept
+    {
+        setCoefficients (lane, biquad);
+        const auto state = biquad.getState();
+        s1[lane] = state[0];
+        s2[lane] = state[1];
+    }
+
+    /** Gives one lane's state back to its Biquad after the run. */
+    void storeLane (int lane, Biquad& biquad) const noexcept { biquad.setState ({ s1[lane], s2[lane] }); }
+
     /** One sample in every lane. */
     Vector processSample (Vector x) noexcept
     {

@@ -913,8 +913,10 @@ void GateEngine::analyseInput (const BlockConstants& k, int start, int length, c
     // The filters and followers run on local copies, written back at the end: the compiler
     // keeps their state in registers instead of reloading it after every store to the chunk.
     auto tilt = tiltFilters, bandsMainFilter = bandFiltersMain, bandsDetectorFilter = bandFiltersDetector;
-    auto hfHighPass = highPass2k;
-    auto bodyHighPass = highPass1k;
+    BiquadLanes hfHighPass; // both channels' 2 kHz high-pass side by side
+    hfHighPass.loadLane (0, highPass2k[0]);
+    hfHighPass.loadLane (1, highPass2k[1]);
+    TptLanes bodyHighPass (highPass1k[0], highPass1k[1]);
     float detector = detectorEnv, quick = quickEnv, previousLevel = prevMainLevel;
     float cymbal = cymbalEnv, hfLevel = hfEnv, body = bodyEnv;
 
@@ -975,17 +977,14 @@ void GateEngine::analyseInput (const BlockConstants& k, int start, int length, c
         }
 
         // High-frequency content of the detector, for the high-frequency gate
-        float hfIn;
-        if (stereo)
-            hfIn = 0.5f * (std::abs (hfHighPass[0].processSample (d0)) + std::abs (hfHighPass[1].processSample (d1)));
-        else
-            hfIn = std::max (std::abs (hfHighPass[0].processSample (d0)), std::abs (hfHighPass[1].processSample (d0)));
+        const auto highs = hfHighPass.processSample (BiquadLanes::Vector { d0, stereo ? d1 : d0, 0.0f, 0.0f });
+        const float hfIn = stereo ? 0.5f * (std::abs (highs[0]) + std::abs (highs[1])) : std::max (std::abs (highs[0]), std::abs (highs[1]));
         follow (hfLevel, hfIn, k.c2ms, k.cHold);
         ch.hfEnv[js] = hfLevel;
 
         // Content of the delayed signal above 1 kHz, for the body cut
-        const float bodyIn = stereo ? 0.5f * (std::abs (bodyHighPass[0].processSample (0, ch.dry[0][js])) + std::abs (bodyHighPass[1].processSample (0, ch.dry[1][js])))
-                                    : std::abs (bodyHighPass[0].processSample (0, ch.dry[0][js]));
+        const auto above1k = bodyHighPass.highPass (TptLanes::Vector { ch.dry[0][js], ch.dry[1][js], 0.0f, 0.0f });
+        const float bodyIn = stereo ? 0.5f * (std::abs (above1k[0]) + std::abs (above1k[1])) : std::abs (above1k[0]);
         follow (body, bodyIn, k.c1ms, k.cDebRel);
         ch.bodyEnv[js] = body;
     }
@@ -993,8 +992,9 @@ void GateEngine::analyseInput (const BlockConstants& k, int start, int length, c
     tiltFilters = tilt;
     bandFiltersMain = bandsMainFilter;
     bandFiltersDetector = bandsDetectorFilter;
-    highPass2k = hfHighPass;
-    highPass1k = bodyHighPass;
+    hfHighPass.storeLane (0, highPass2k[0]);
+    hfHighPass.storeLane (1, highPass2k[1]);
+    bodyHighPass.store (highPass1k[0], highPass1k[1], k.channels);
     detectorEnv = detector;
     quickEnv = quick;
     prevMainLevel = previousLevel;
