@@ -298,8 +298,8 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
     lastDebleedSplitHz = debleedCutoff;
     lastModeToneHz = 2400.0f;
 
-    gate = {};
-    gate.gain = std::pow (10.0f, -0.3f);
+    decisions.gate = {};
+    decisions.gate.gain = std::pow (10.0f, -0.3f);
 
     envAttackCoef = onePoleCoef (fs, 0.001);
     envReleaseCoef = onePoleCoef (fs, 0.06);
@@ -353,9 +353,9 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
     const int lookahead = lookaheadSamplesFor (fs, mixing);
     host.requestLatency (lookahead);
     engineLookahead = lookahead;
-    openCountdown = -1;
-    confirmCountdown = 0;
-    pendingOnset = false;
+    decisions.openCountdown = -1;
+    decisions.confirmCountdown = 0;
+    decisions.pendingOnset = false;
 
     bypassSmoother.reset (fs, 0.01);
     bypassSmoother.setCurrentAndTargetValue (p.bypass ? 0.0f : 1.0f);
@@ -373,22 +373,22 @@ void GateEngine::resetFollowers() noexcept
 
 void GateEngine::resetDebleedState() noexcept
 {
-    debleedEnv = 1.0f;
-    debleedHold = debleedStep = debleedLength = debleedPostCount = debleedRetriggerLock = 0;
+    decisions.debleedEnv = 1.0f;
+    decisions.debleedHold = decisions.debleedStep = decisions.debleedLength = decisions.debleedPostCount = decisions.debleedRetriggerLock = 0;
     hfEnv = 0.0f;
-    hfGain = 1.0f;
+    decisions.hfGain = 1.0f;
     bodyEnv = 0.0f;
-    aboveFlag = false;
+    decisions.aboveFlag = false;
     cymbalEnv = 0.0f;
-    shellAmount = shellEnv = 0.0f;
-    shellDelay = shellLock = 0;
+    decisions.shellAmount = decisions.shellEnv = 0.0f;
+    decisions.shellDelay = decisions.shellLock = 0;
 }
 
 void GateEngine::fullReset (int mode) noexcept
 {
-    openCountdown = -1;
-    confirmCountdown = 0;
-    pendingOnset = false;
+    decisions.openCountdown = -1;
+    decisions.confirmCountdown = 0;
+    decisions.pendingOnset = false;
     resetDebleedState();
 
     tiltFilters.reset();
@@ -830,14 +830,17 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
                 scoreDrum (k, length);
             }
 
+            // The decisions run on a local copy of their state, which stays in registers.
             SampleState s;
+            Decisions state = decisions;
             for (int j = 0; j < length; ++j)
             {
                 const int i = start + j;
                 s.floor = k.floorStart + k.floorStep * static_cast<float> (i);
-                detectAndGate (k, s, i, j);
-                steerDebleed (k, s, j);
+                detectAndGate (k, s, state, i, j);
+                steerDebleed (k, s, state, j);
             }
+            decisions = state;
         }
 
         renderOutput (k, start, length, channels);
@@ -1201,7 +1204,7 @@ TORB_VECTOR_CLONES void GateEngine::scoreDrum (const BlockConstants& k, int leng
 }
 
 //==============================================================================
-void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i, int j) noexcept
+[[gnu::always_inline]] inline void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept
 {
     const int M = k.mode;
     const bool m = k.mixing;
@@ -1273,7 +1276,7 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i, 
         const bool strongOnset = s.onset && env > k.thrM6 && holdOk && s.learnOk;
         const bool likely = M == basic ? (s.above || strongOnset) : ((s.above && holdOk && s.learnOk) || strongOnset);
 
-        if (openCountdown < 0 && likely)
+        if (d.openCountdown < 0 && likely)
         {
             const int window = std::max (0, std::min (k.lookahead, k.n - i - 1));
             const int needed = std::max (1, k.eventConfirm + 1);
@@ -1295,42 +1298,42 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i, 
 
             if (found >= 0)
             {
-                pendingOnset = false;
-                confirmCountdown = 0;
-                openCountdown = std::max (0, found - k.lead);
+                d.pendingOnset = false;
+                d.confirmCountdown = 0;
+                d.openCountdown = std::max (0, found - k.lead);
             }
             else
             {
-                pendingOnset = true;
-                openCountdown = std::max (1, k.lookahead - window);
-                confirmCountdown = roundToSamples (fs * 0.004);
+                d.pendingOnset = true;
+                d.openCountdown = std::max (1, k.lookahead - window);
+                d.confirmCountdown = roundToSamples (fs * 0.004);
             }
         }
 
-        const bool firedNow = openCountdown == 0;
+        const bool firedNow = d.openCountdown == 0;
         trigger = firedNow && (M == basic || ! learnActive || (s.openOk && learnMatch));
 
-        if (openCountdown >= 0)
-            --openCountdown;
+        if (d.openCountdown >= 0)
+            --d.openCountdown;
 
-        if (pendingOnset && confirmCountdown > 0)
+        if (d.pendingOnset && d.confirmCountdown > 0)
         {
             if (env < k.thrCloseM6)
             {
-                pendingOnset = false;
-                openCountdown = -1;
-                confirmCountdown = 0;
+                d.pendingOnset = false;
+                d.openCountdown = -1;
+                d.confirmCountdown = 0;
             }
             else
             {
-                --confirmCountdown;
+                --d.confirmCountdown;
             }
         }
 
         if (trigger && firedNow)
         {
-            pendingOnset = false;
-            confirmCountdown = 0;
+            d.pendingOnset = false;
+            d.confirmCountdown = 0;
         }
     }
     s.trigger = trigger;
@@ -1343,7 +1346,7 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i, 
     learn.learnCapture (M, captureCandidate, features);
 
     // Gate
-    auto& g = gate;
+    auto& g = d.gate;
     s.wasOpen = ! g.closed;
     s.openNow = trigger && g.closed;
 
@@ -1426,7 +1429,7 @@ void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, int i, 
 }
 
 //==============================================================================
-void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) noexcept
+[[gnu::always_inline]] inline void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, Decisions& d, int j) noexcept
 {
     const int M = k.mode;
     const bool m = k.mixing;
@@ -1437,18 +1440,18 @@ void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) n
 
     // 1. Event flags
     const bool debleedActive = k.depthGain < 0.9999f;
-    const bool cross = ! aboveFlag && env > k.thrOpen;
-    aboveFlag = env > k.thrOpen;
-    if (debleedRetriggerLock > 0)
-        --debleedRetriggerLock;
-    if (shellLock > 0)
-        --shellLock;
+    const bool cross = ! d.aboveFlag && env > k.thrOpen;
+    d.aboveFlag = env > k.thrOpen;
+    if (d.debleedRetriggerLock > 0)
+        --d.debleedRetriggerLock;
+    if (d.shellLock > 0)
+        --d.shellLock;
     const bool hitEvidence = s.onset && s.mainLevel + 1e-20f > k.onsetLevel
                              && (ch.quick[js] > k.thrM2 || env > k.thrM6 || s.mainLevel > k.thrOpen);
     const bool drumOk = M == basic || ((s.openOk || s.score >= (m ? 0.35f : 0.25f)) && s.learnOk);
-    const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && shellLock <= 0 && hitEvidence && drumOk);
+    const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && d.shellLock <= 0 && hitEvidence && drumOk);
     const bool debleedEvent = s.openNow || (cross && drumOk)
-                              || (s.wasOpen && debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
+                              || (s.wasOpen && d.debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
                                   && (k.t25 <= 0.0f || 0.65f - 0.45f * k.t25 > cymbal));
 
     // 2. Shell
@@ -1465,44 +1468,44 @@ void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) n
             const float amount = std::clamp ((1.0f - std::clamp (cymbal, 0.0f, 1.0f)) * lowTilt * attackWeight * highPenalty * w1, 0.0f, 1.0f);
             if (amount > 0.01f)
             {
-                shellAmount = std::max (shellAmount, amount);
-                shellDelay = k.tapOffset;
-                shellLock = std::max (1, roundToSamples (sampleRate * 0.003));
+                d.shellAmount = std::max (d.shellAmount, amount);
+                d.shellDelay = k.tapOffset;
+                d.shellLock = std::max (1, roundToSamples (sampleRate * 0.003));
             }
         }
-        if (shellAmount > 0.0f)
+        if (d.shellAmount > 0.0f)
         {
-            if (shellDelay > 0)
-                --shellDelay;
-            if (shellDelay == 0)
+            if (d.shellDelay > 0)
+                --d.shellDelay;
+            if (d.shellDelay == 0)
             {
-                shellEnv = std::max (shellEnv, shellAmount);
-                shellAmount = 0.0f;
+                d.shellEnv = std::max (d.shellEnv, d.shellAmount);
+                d.shellAmount = 0.0f;
             }
         }
-        boostDb = k.t25 * k.shellDb * shellEnv;
-        shellEnv *= featureCoef[0];
+        boostDb = k.t25 * k.shellDb * d.shellEnv;
+        d.shellEnv *= featureCoef[0];
     }
     else
     {
-        shellAmount = shellEnv = 0.0f;
-        shellDelay = shellLock = 0;
+        d.shellAmount = d.shellEnv = 0.0f;
+        d.shellDelay = d.shellLock = 0;
     }
 
     // 3. De-bleed trigger
     if (! debleedActive)
     {
-        debleedEnv = 1.0f;
-        hfGain = 1.0f;
-        debleedHold = debleedStep = debleedLength = debleedPostCount = 0;
+        d.debleedEnv = 1.0f;
+        d.hfGain = 1.0f;
+        d.debleedHold = d.debleedStep = d.debleedLength = d.debleedPostCount = 0;
     }
     else if (debleedEvent)
     {
-        debleedHold = k.tapOffset + k.holdScaled;
-        debleedLength = k.releaseSamples;
-        debleedStep = debleedPostCount = 0;
-        hfGain = debleedEnv = k.partialGain;
-        debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
+        d.debleedHold = k.tapOffset + k.holdScaled;
+        d.debleedLength = k.releaseSamples;
+        d.debleedStep = d.debleedPostCount = 0;
+        d.hfGain = d.debleedEnv = k.partialGain;
+        d.debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
     }
 
     // 4. Keep factor. Below keepLevelFloor the level is less than 6 dB above the threshold,
@@ -1510,7 +1513,7 @@ void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) n
     //    is. The logarithm is only needed in between.
     float keep = 0.0f;
     bool strongHit = false;
-    if (drumOk && (s.trigger || s.openNow || ! gate.closed) && ! (env < k.keepLevelFloor))
+    if (drumOk && (s.trigger || s.openNow || ! d.gate.closed) && ! (env < k.keepLevelFloor))
     {
         float bleedness = 1.0f;
         bool aboveSix = true;
@@ -1522,7 +1525,7 @@ void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) n
             aboveSix = relDb > 6.0f;
         }
         keep = bleedness * (1.0f - k.t25);
-        strongHit = aboveSix && gate.gain > 0.98f;
+        strongHit = aboveSix && d.gate.gain > 0.98f;
     }
     const float xKeep = 1.0f - keep;
     // Nothing kept, or all of it: then the block's constants hold.
@@ -1535,30 +1538,30 @@ void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) n
     float value = 1.0f;
     if (! debleedActive)
     {
-        debleedStep = debleedLength = 0;
+        d.debleedStep = d.debleedLength = 0;
     }
-    else if (debleedHold > 0)
+    else if (d.debleedHold > 0)
     {
-        --debleedHold;
+        --d.debleedHold;
         value = partialNow;
     }
-    else if (debleedStep < debleedLength)
+    else if (d.debleedStep < d.debleedLength)
     {
-        const float t = std::clamp (static_cast<float> (debleedStep) / static_cast<float> (std::max (debleedLength - 1, 1)), 0.0f, 1.0f);
+        const float t = std::clamp (static_cast<float> (d.debleedStep) / static_cast<float> (std::max (d.debleedLength - 1, 1)), 0.0f, 1.0f);
         const float shape = smootherStepCurve (t);
-        ++debleedStep;
+        ++d.debleedStep;
         value = partialNow - (shape + (t - shape) * k.releaseShape) * (partialNow - attGain);
     }
     else
     {
-        if (debleedPostCount > 0)
-            --debleedPostCount;
+        if (d.debleedPostCount > 0)
+            --d.debleedPostCount;
         value = attGain;
     }
-    debleedEnv = value;
+    d.debleedEnv = value;
 
     // 7. High-frequency gate (its envelope follows the detector's highs, measured with the input)
-    if (debleedHold <= 0)
+    if (d.debleedHold <= 0)
     {
         const float hfLevel = ch.hfEnv[js];
         float target = 1.0f;
@@ -1574,18 +1577,18 @@ void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) n
                                                                          : std::max (floor, std::pow (ratio, 3.5f * hfAmountNow));
             }
         }
-        hfGain = target + (hfGain - target) * (target > hfGain ? k.c2ms : k.cHold);
+        d.hfGain = target + (d.hfGain - target) * (target > d.hfGain ? k.c2ms : k.cHold);
     }
 
     // 8. Strong hits keep a floor
     if (strongHit)
     {
-        hfGain = std::max (hfGain, k.keepFloor);
-        debleedEnv = std::max (debleedEnv, k.keepFloor);
+        d.hfGain = std::max (d.hfGain, k.keepFloor);
+        d.debleedEnv = std::max (d.debleedEnv, k.keepFloor);
     }
 
     // 9. Cymbal duck
-    const float duck = (debleedHold > 0 && k.t25 <= 0.0f) ? 0.0f : std::clamp (k.hfAmount * cymbal * 0.45f * k.cymbalBias, 0.0f, 1.0f);
+    const float duck = (d.debleedHold > 0 && k.t25 <= 0.0f) ? 0.0f : std::clamp (k.hfAmount * cymbal * 0.45f * k.cymbalBias, 0.0f, 1.0f);
     const float cymGain = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
 
     // 10. Body cut (its envelope follows the delayed signal above 1 kHz). Below bodyCutFloor the
@@ -1600,9 +1603,9 @@ void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, int j) n
     }
 
     // 11. What the output composition takes from this sample
-    const float highGain = std::clamp (hfGain * debleedEnv * cymGain, 0.0f, 1.0f);
+    const float highGain = std::clamp (d.hfGain * d.debleedEnv * cymGain, 0.0f, 1.0f);
     ch.floor[js] = s.floor;
-    ch.gateGain[js] = gate.gain;
+    ch.gateGain[js] = d.gate.gain;
     ch.highGain[js] = highGain;
     ch.bodyAtt[js] = bodyAtt;
     ch.shellAdd[js] = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * std::pow (10.0f, boostDb / 20.0f), 1.0f) - highGain) : 0.0f;

@@ -163,8 +163,9 @@ private:
     void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     void measureBands (const BlockConstants& k, int length) noexcept;
     void scoreDrum (const BlockConstants& k, int length) noexcept;
-    void detectAndGate (const BlockConstants& k, SampleState& s, int i, int j) noexcept;
-    void steerDebleed (const BlockConstants& k, SampleState& s, int j) noexcept;
+    struct Decisions;
+    void detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept;
+    void steerDebleed (const BlockConstants& k, SampleState& s, Decisions& d, int j) noexcept;
     void renderOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept;
 
     EngineHost& host;
@@ -197,8 +198,7 @@ private:
     std::array<std::array<float, firRingSize>, 2> firDelayRing {};
     int firRingPos = 0;
 
-    // Gate and detector followers
-    GateChannel gate;
+    // Detector followers
     float detectorEnv = 0.0f, quickEnv = 0.0f;
     float envAttackCoef = 0.0f, envReleaseCoef = 0.0f, quickAttackCoef = 0.0f, quickReleaseCoef = 0.0f;
     std::array<float, 9> featureCoef {};
@@ -208,13 +208,25 @@ private:
     float periodicity = 0.0f;
     int periodicityMode = -1, periodicityCountdown = 0;
 
-    // De-bleed envelope, high-frequency gate, body and shell
-    float debleedEnv = 1.0f;
-    int debleedHold = 0, debleedStep = 0, debleedLength = 0, debleedPostCount = 0, debleedRetriggerLock = 0;
-    float hfEnv = 0.0f, hfGain = 1.0f, bodyEnv = 0.0f;
-    bool aboveFlag = false;
-    float shellAmount = 0.0f, shellEnv = 0.0f;
-    int shellDelay = 0, shellLock = 0;
+    // Envelopes of the high-frequency gate and the body cut
+    float hfEnv = 0.0f, bodyEnv = 0.0f;
+
+    /** What the gate, the mixing onset schedule, the de-bleed envelope, the high-frequency gate
+        and the shell carry from one sample to the next. */
+    struct Decisions
+    {
+        GateChannel gate;
+        int openCountdown = -1, confirmCountdown = 0;
+        bool pendingOnset = false;
+
+        float debleedEnv = 1.0f;
+        int debleedHold = 0, debleedStep = 0, debleedLength = 0, debleedPostCount = 0, debleedRetriggerLock = 0;
+        float hfGain = 1.0f;
+        bool aboveFlag = false;
+        float shellAmount = 0.0f, shellEnv = 0.0f;
+        int shellDelay = 0, shellLock = 0;
+    };
+    Decisions decisions;
 
     // Mixing de-bleed sections and their smoothers
     std::array<DebleedSection, 2> sections;
@@ -226,8 +238,6 @@ private:
     juce::AudioBuffer<float> lookaheadDelay;
     int lookaheadWritePos = 0;
     int engineLookahead = 0;
-    int openCountdown = -1, confirmCountdown = 0;
-    bool pendingOnset = false;
 
     // Gains reached at the end of the previous call
     float lastInGain = 1.0f, lastOutGain = 1.0f, lastFloorGain = 0.0f;
