@@ -177,6 +177,26 @@ struct GateEngine::SampleState
     float floor = 0.0f;
 };
 
+/** The filters of the output composition for a run of samples, both channels side by side. */
+struct GateEngine::OutputFilters
+{
+    explicit OutputFilters (GateEngine& e) noexcept
+        : split (e.debleedSplit[0], e.debleedSplit[1]),
+          toneLowPass (e.modeToneLowPass[0], e.modeToneLowPass[1]),
+          above350HighPass (e.highPass350[0], e.highPass350[1])
+    {
+    }
+
+    void store (GateEngine& e, int channels) const noexcept
+    {
+        split.store (e.debleedSplit[0], e.debleedSplit[1], channels);
+        toneLowPass.store (e.modeToneLowPass[0], e.modeToneLowPass[1], channels);
+        above350HighPass.store (e.highPass350[0], e.highPass350[1], channels);
+    }
+
+    TptLanes split, toneLowPass, above350HighPass;
+};
+
 //==============================================================================
 GateEngine::GateEngine (EngineHost& hostToUse, const EngineTuning& tuningToRead,
                         const MixingDebleedExperiment& experimentToRead, WaveformFifo& waveformFifo)
@@ -830,20 +850,24 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
                 scoreDrum (k, length);
             }
 
-            // The decisions run on a local copy of their state, which stays in registers.
+            // The decisions run on a local copy of their state, which stays in registers, and
+            // the gated signal is split and composed right after each sample's decisions.
             SampleState s;
             Decisions state = decisions;
+            OutputFilters filters (*this);
             for (int j = 0; j < length; ++j)
             {
                 const int i = start + j;
                 s.floor = k.floorStart + k.floorStep * static_cast<float> (i);
                 detectAndGate (k, s, state, i, j);
                 steerDebleed (k, s, state, j);
+                composeOutput (k, filters, j);
             }
             decisions = state;
+            filters.store (*this, C);
         }
 
-        renderOutput (k, start, length, channels);
+        mixOutput (k, start, length, channels);
     }
     lookaheadWritePos = wrapRingIndex (lookaheadWritePos + n, delayLength);
 
@@ -1612,72 +1636,54 @@ TORB_VECTOR_CLONES void GateEngine::scoreDrum (const BlockConstants& k, int leng
 }
 
 //==============================================================================
-void GateEngine::renderOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept
+[[gnu::always_inline]] inline void GateEngine::composeOutput (const BlockConstants& k, OutputFilters& filters, int j) noexcept
 {
-    const int C = k.channels;
+    // 5. Band split of the gated signal
+    using Vector = TptLanes::Vector;
     auto& ch = chunk;
-
-    if (k.runs)
+    const auto js = static_cast<size_t> (j);
+    Vector lo {}, hi {};
+    if (k.mixPath)
     {
-        // 5 and 11. Band split of the gated signal and the output composition, both channels
-        // side by side.
-        using Vector = TptLanes::Vector;
-        TptLanes split (debleedSplit[0], debleedSplit[1]);
-        TptLanes toneLowPass (modeToneLowPass[0], modeToneLowPass[1]);
-        TptLanes above350HighPass (highPass350[0], highPass350[1]);
-
-        const auto compose = [&] (size_t js, Vector lo, Vector hi)
+        // The linear-phase split: the high band is the delayed signal minus its low-pass.
+        const int ringPos = (firRingPos + j) % firRingSize;
+        const int delayedPos = wrapRingIndex (ringPos - FirLowPassBank::delaySamples, firRingSize);
+        float low[2] = { 0.0f, 0.0f }, high[2] = { 0.0f, 0.0f };
+        for (int c = 0; c < k.channels; ++c)
         {
-            const Vector tone = toneLowPass.lowPass (hi);
-            Vector out = lo + ch.highGain[js] * hi;
-            const Vector above350 = above350HighPass.highPass (out);
-            if (ch.bodyAtt[js] < 0.9999f)
-                out += (ch.bodyAtt[js] - 1.0f) * above350;
-            out += ch.shellAdd[js] * tone;
-            ch.out[0][js] = out[0];
-            ch.out[1][js] = out[1];
-        };
-
-        if (k.mixPath)
-        {
-            // The linear-phase split: the high band is the delayed signal minus its low-pass.
-            for (int j = 0; j < length; ++j)
-            {
-                const auto js = static_cast<size_t> (j);
-                const int ringPos = (firRingPos + j) % firRingSize;
-                const int delayedPos = wrapRingIndex (ringPos - FirLowPassBank::delaySamples, firRingSize);
-                float lo[2] = { 0.0f, 0.0f }, hi[2] = { 0.0f, 0.0f };
-                for (int c = 0; c < C; ++c)
-                {
-                    const auto cc = static_cast<size_t> (c);
-                    const float y = ch.gateGain[js] * ch.tap[cc][js];
-                    lo[c] = firBank.lowPassFir[cc].processSample (y);
-                    firDelayRing[cc][(size_t) ringPos] = y;
-                    hi[c] = firDelayRing[cc][(size_t) delayedPos] - lo[c];
-                }
-                compose (js, Vector { lo[0], lo[1], 0.0f, 0.0f }, Vector { hi[0], hi[1], 0.0f, 0.0f });
-            }
+            const auto cc = static_cast<size_t> (c);
+            const float y = ch.gateGain[js] * ch.tap[cc][js];
+            low[c] = firBank.lowPassFir[cc].processSample (y);
+            firDelayRing[cc][(size_t) ringPos] = y;
+            high[c] = firDelayRing[cc][(size_t) delayedPos] - low[c];
         }
-        else
-        {
-            for (int j = 0; j < length; ++j)
-            {
-                const auto js = static_cast<size_t> (j);
-                const Vector y = ch.gateGain[js] * Vector { ch.tap[0][js], ch.tap[1][js], 0.0f, 0.0f };
-                const Vector hi = split.highPass (y);
-                compose (js, y - hi, hi);
-            }
-        }
-
-        if (! k.mixPath)
-            split.store (debleedSplit[0], debleedSplit[1], C);
-        toneLowPass.store (modeToneLowPass[0], modeToneLowPass[1], C);
-        above350HighPass.store (highPass350[0], highPass350[1], C);
+        lo = Vector { low[0], low[1], 0.0f, 0.0f };
+        hi = Vector { high[0], high[1], 0.0f, 0.0f };
     }
     else
     {
-        ch.out = ch.dry;
+        const Vector y = ch.gateGain[js] * Vector { ch.tap[0][js], ch.tap[1][js], 0.0f, 0.0f };
+        hi = filters.split.highPass (y);
+        lo = y - hi;
     }
+
+    // 11. Output composition
+    const Vector tone = filters.toneLowPass.lowPass (hi);
+    Vector out = lo + ch.highGain[js] * hi;
+    const Vector above350 = filters.above350HighPass.highPass (out);
+    if (ch.bodyAtt[js] < 0.9999f)
+        out += (ch.bodyAtt[js] - 1.0f) * above350;
+    out += ch.shellAdd[js] * tone;
+    ch.out[0][js] = out[0];
+    ch.out[1][js] = out[1];
+}
+
+void GateEngine::mixOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept
+{
+    const int C = k.channels;
+    auto& ch = chunk;
+    if (! k.runs)
+        ch.out = ch.dry;
 
     for (int j = 0; j < length; ++j)
     {

@@ -167,7 +167,9 @@ private:
     struct Decisions;
     void detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept;
     void steerDebleed (const BlockConstants& k, SampleState& s, Decisions& d, int j) noexcept;
-    void renderOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept;
+    struct OutputFilters;
+    void composeOutput (const BlockConstants& k, OutputFilters& filters, int j) noexcept;
+    void mixOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept;
 
     EngineHost& host;
     const EngineTuning& tuning;
