@@ -58,3 +58,30 @@ TEST (BiquadLanes, LanesPassTheSignalThroughUntilCoefficientsAreSet)
     }
 }
 } // namespace
+
+namespace
+{
+// A lane loaded from a section carries on exactly where the section stood, and hands its state
+// back for the section to go on with.
+TEST (BiquadLanes, ALoadedLaneContinuesItsSectionAndHandsItsStateBack)
+{
+    Biquad section, reference;
+    section.setCoefficients (secondOrderHighPass (48000.0, 2000.0f, 0.707f));
+    reference.setCoefficients (secondOrderHighPass (48000.0, 2000.0f, 0.707f));
+    for (float x : { 0.5f, -0.25f, 1.0f })
+    {
+        section.processSample (x);
+        reference.processSample (x);
+    }
+
+    BiquadLanes lanes;
+    lanes.loadLane (2, section);
+    for (int n = 0; n < 100; ++n)
+    {
+        const float x = n % 7 == 0 ? 1.0f : -0.1f;
+        ASSERT_EQ (lanes.processSample (BiquadLanes::Vector { 0.0f, 0.0f, x, 0.0f })[2], reference.processSample (x)) << n;
+    }
+    lanes.storeLane (2, section);
+    EXPECT_EQ (section.getState(), reference.getState());
+}
+} // namespace
