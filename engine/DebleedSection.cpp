@@ -25,11 +25,6 @@ float onePole (double seconds, double sampleRate) noexcept
 {
     return static_cast<float> (std::exp (-1.0 / (seconds * sampleRate)));
 }
-
-float gainFromDb (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
-}
 } // namespace
 
 //==============================================================================
@@ -39,13 +34,6 @@ DebleedSection::DebleedSection()
         values[i] = previousValues[i] = mixingValueDefault[i];
 
     // A pure 64-sample delay until the engine hands over bank filters (the filters start so).
-
-    for (auto& filter : mixingHighPass)
-        filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-
-    for (auto& filter : bodyLowPass)
-        filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-
     deriveRateConstants (sampleRate);
 }
 
@@ -91,17 +79,12 @@ void DebleedSection::prepareSection (double newSampleRate)
         filter.setTaps (LinearPhaseFir::pureDelay());
         filter.reset();
     }
-    bodyTaps = &LinearPhaseFir::pureDelay();
-
-    for (auto* group : { &mixingHighPass, &bodyLowPass })
-        for (auto& filter : *group)
-            filter.prepare ({ sampleRate, 1, 1 });
-
-    bodySmoother.reset (sampleRate, 0.02);
-    depthSmoother.reset (sampleRate, 0.02);
+    splitSettings.bodyTaps = &LinearPhaseFir::pureDelay();
 
     configured = false; // sample counts follow the new rate at the next setParameters
-    mixingCutoffHz = bodyCutoffHz = -1.0f;
+    splitSettings.mixingCutoffHz = splitSettings.bodyCutoffHz = -1.0f; // set again by the next settings
+    ownSplit.prepare (sampleRate);
+    ownSplit.setSettings (splitSettings);
     resetSection();
 }
 
@@ -110,9 +93,7 @@ void DebleedSection::resetSection() noexcept
     for (auto& filter : tapFir)
         filter.reset();
 
-    for (auto* group : { &mixingHighPass, &bodyLowPass })
-        for (auto& filter : *group)
-            filter.reset();
+    ownSplit.reset();
 
     std::fill (history.begin(), history.end(), HistoryEntry {});
     std::fill (events.begin(), events.end(), Event {});
@@ -129,16 +110,11 @@ void DebleedSection::resetSection() noexcept
     eventEnd = holdUntil = anchor = -1;
     memoryRelease = memoryWeight = 0.0f;
 
-    fast.fill (0.0f);
     memory.fill (0.0f);
     reference.fill (0.0f);
     bandGain.fill (1.0f);
-    split3k.fill (0.0f);
-    split8k.fill (0.0f);
 
     bodyEnv = 0.0f;
-    bodySmoother.setCurrentAndTargetValue (bodySmoother.getTargetValue());
-    depthSmoother.setCurrentAndTargetValue (depthSmoother.getTargetValue());
 }
 
 //==============================================================================
@@ -158,7 +134,8 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
     }
 
     const float depth = debleedPct / 100.0f * values[cleanupPct] / 100.0f;
-    depthSmoother.setTargetValue (depth > 0.0f ? std::min (depth, 1.0f) : 0.0f);
+    splitSettings.depth = depth > 0.0f ? std::min (depth, 1.0f) : 0.0f;
+    splitSettings.cleanup = values[cleanupPct] / 100.0f;
 
     const int historyLength = std::max (getHistoryLength(), 1);
     lookaheadOffset = std::clamp (lookahead, 0, historyLength - 1);
@@ -166,6 +143,7 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
     confirmSamples = std::max (1, newConfirmSamples);
     releaseCoef = newReleaseCoef;
     useFir = shouldUseFir;
+    splitSettings.useFir = shouldUseFir;
 
     // A non-finite hold counts as 0 ms, so the sample counts below stay defined.
     const float hold = std::isfinite (holdMs) ? holdMs : 0.0f;
@@ -182,15 +160,9 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
         filter.setTaps (mixingFirTaps);
 
     if (std::isfinite (newMixingCutoffHz))
-    {
-        const float cutoff = clampCutoff (newMixingCutoffHz);
-        if (cutoff != mixingCutoffHz)
-        {
-            mixingCutoffHz = cutoff;
-            for (auto& filter : mixingHighPass)
-                filter.setCutoffFrequency (cutoff);
-        }
-    }
+        splitSettings.mixingCutoffHz = clampCutoff (newMixingCutoffHz);
+
+    ownSplit.setSettings (splitSettings);
 }
 
 void DebleedSection::deriveSettings (float holdMs) noexcept
@@ -204,10 +176,10 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     holdSamples = std::max (1, roundToInt (fs * 0.001 * static_cast<double> (holdMs)));
     shapePower = static_cast<float> (value (shapePct) * 0.01 * 1.5 + 0.5);
     memoryCoef = onePole (value (memoryMs) * 0.001, fs);
-    fastCoef = onePole (0.00025, fs);
+    splitSettings.fastCoef = onePole (0.00025, fs);
     gainSmoothCoef = onePole (0.0002, fs);
-    split3kCoef = static_cast<float> (std::exp (-2.0 * pi * 3000.0 / fs));
-    split8kCoef = static_cast<float> (std::exp (-2.0 * pi * 8000.0 / fs));
+    splitSettings.split3kCoef = static_cast<float> (std::exp (-2.0 * pi * 3000.0 / fs));
+    splitSettings.split8kCoef = static_cast<float> (std::exp (-2.0 * pi * 8000.0 / fs));
     bodyHoldSamples = roundToInt (value (bodyHoldMs) * fs * 0.001);
     bodyReleaseCoef = onePole (value (bodyReleaseMs) * 0.001, fs);
     memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
@@ -253,19 +225,13 @@ float DebleedSection::memoryDecay (std::int64_t k) noexcept
 
 void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFirTaps) noexcept
 {
-    bodySmoother.setTargetValue (values[bodyPct] / 100.0f);
-    bodyTaps = &bodyFirTaps;
+    splitSettings.bodyAmount = values[bodyPct] / 100.0f;
+    splitSettings.bodyTaps = &bodyFirTaps;
 
     if (std::isfinite (newBodyCutoffHz))
-    {
-        const float cutoff = clampCutoff (newBodyCutoffHz);
-        if (cutoff != bodyCutoffHz)
-        {
-            bodyCutoffHz = cutoff;
-            for (auto& filter : bodyLowPass)
-                filter.setCutoffFrequency (cutoff);
-        }
-    }
+        splitSettings.bodyCutoffHz = clampCutoff (newBodyCutoffHz);
+
+    ownSplit.setSettings (splitSettings);
 }
 
 //==============================================================================
@@ -423,20 +389,19 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
             lowPassed[ch] = tapFir[ch].processSample (tap[ch]);
     }
 
-    return processSample (tapFir, lowPassed, dryL, dryR, channels, floorGain, gateGain);
+    ownSplit.processSample (tapFir, lowPassed, dryL, dryR, channels, gateGain);
+    return processSample (ownSplit, floorGain);
 }
 
-DebleedSection::Output DebleedSection::processSample (const std::array<LinearPhaseFir, 2>& tapFilters,
-                                                      const std::array<float, 2>& lowPassed, float dryL, float dryR,
-                                                      int channels, float floorGain, float gateGain) noexcept
+DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, float floorGain) noexcept
 {
     if (history.empty())
-        return { dryL, dryR };
+        return { split.getDry (0), split.getDry (1) };
 
-    const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
+    const auto numChannels = split.getNumChannels();
 
     // 1. An event scheduled to begin now: remember where the gain and the bleed memory stand.
-    const auto& event = events[ringSlot (counter)];
+    const auto& event = events[static_cast<size_t> (counterSlot)];
     if (event.begin == counter)
     {
         memoryRelease = memoryWeight;
@@ -472,37 +437,11 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
 
     gain = std::min (std::max (g, floorGain), 1.0f);
 
-    // 3. Split each channel into the part below the mixing cutoff and three bands above it.
-    const std::array<float, 2> dry { dryL, dryR };
-    std::array<float, 2> low {};
-    std::array<std::array<float, numBands>, 2> bands {};
+    // 3. The split (run by the caller) gives the bands, the depth and the gain between hits.
+    const float q = split.getDepth();
+    const float betweenHits = split.getBetweenHits();
 
-    for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        const float high = useFir ? dry[ch] - lowPassed[ch] : mixingHighPass[ch].processSample (0, dry[ch]);
-        low[ch] = dry[ch] - high;
-        split3k[ch] = high + (split3k[ch] - high) * split3kCoef;
-        split8k[ch] = high + (split8k[ch] - high) * split8kCoef;
-        bands[ch] = { split3k[ch], split8k[ch] - split3k[ch], high - split8k[ch] };
-    }
-
-    // 4. Depth: how far the bands fall between hits.
-    const float q = depthSmoother.getNextValue();
-    const float cleanup = values[cleanupPct] / 100.0f;
-    if (! (q == depthCache.q && cleanup == depthCache.cleanup))
-        depthCache = depthFor (q, cleanup);
-
-    // The gate's gain to the power cleanup, unless it is certainly not below the depth.
-    const float depthGain = depthCache.gain;
-    float betweenHits = 1.0f;
-    if (q > 0.0f)
-    {
-        const float gate = std::clamp (gateGain, 1.0e-12f, 1.0f);
-        betweenHits = (depthGain == 0.0f || gate == 1.0f || gate >= depthCache.gateAtLeast) ? depthGain
-                                                                                       : std::min (std::pow (gate, cleanup), depthGain);
-    }
-
-    // 5. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
+    // 4. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
     const bool hasAnchor = anchor >= 0;
     const std::int64_t k = hasAnchor ? counter - anchor : 0;
     float w = 0.0f;
@@ -524,7 +463,7 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
     const bool freeze = hasAnchor && counter >= anchor - minEventSamples
                      && counter <= anchor + protectShortSamples + freezeTailSamples + wireSamples;
 
-    // 6. Band gains against the bleed remembered before the hit.
+    // 5. Band gains against the bleed remembered before the hit.
     static constexpr std::array<float, numBands> wireFloor { 0.85f, 0.55f, 0.25f };
     const float reject = values[rejectPct] / 100.0f;
     const float wire = values[wirePct] / 100.0f;
@@ -532,15 +471,13 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
 
     for (size_t i = 0; i < static_cast<size_t> (numBands); ++i)
     {
-        float v = std::abs (bands[0][i]);
-        if (numChannels > 1)
-            v = std::max (v, std::abs (bands[1][i]));
+        const float v = split.getMagnitude (i);
+        const float fast = split.getFast (i);
 
-        fast[i] = v + (fast[i] - v) * fastCoef;
         if (! freeze)
             memory[i] = v + (memory[i] - v) * memoryCoef;
 
-        const float match = std::clamp (reference[i] / std::max ({ fast[i], v, 1.0e-9f }), 0.0f, 1.0f);
+        const float match = std::clamp (reference[i] / std::max ({ fast, v, 1.0e-9f }), 0.0f, 1.0f);
         float keep = 1.0f - reject * match;
 
         if (i == 0 && punch > 0.0f && hasAnchor && k >= -minEventSamples && k < punchSamples)
@@ -557,7 +494,7 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
         bandGain[i] = std::clamp (bandTarget, 0.0f, 1.0f);
     }
 
-    // 7. Body: the part below the body cutoff can keep more of the hit than the gate allows.
+    // 6. Body: the part below the body cutoff can keep more of the hit than the gate allows.
     float bodyWeight = 0.0f;
     if (hasAnchor)
     {
@@ -568,25 +505,25 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
     }
 
     bodyEnv = std::max (bodyEnv * bodyReleaseCoef, bodyWeight);
-    const float bodyMix = std::clamp (bodySmoother.getNextValue() * bodyEnv, 0.0f, 1.0f);
+    const float bodyMix = std::clamp (split.getBodyAmount() * bodyEnv, 0.0f, 1.0f);
     const float bodyGain = std::min (std::max (gain + (1.0f - gain) * bodyMix, gain), 1.0f);
 
-    // 8. Recombine.
+    // 7. Recombine.
     std::array<float, 2> out { 0.0f, 0.0f };
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
-        float y = dry[ch];
+        float y = split.getDry (ch);
         if (q > 0.0f)
-            y = low[ch] + bands[ch][0] * bandGain[0] + bands[ch][1] * bandGain[1] + bands[ch][2] * bandGain[2];
-
-        // The body low-pass advances every sample; its output counts only while the body is let through.
-        const float bodyLowPassed = useFir ? 0.0f : bodyLowPass[ch].processSample (0, low[ch]);
+        {
+            const auto& bands = split.getBands (ch);
+            y = split.getLow (ch) + bands[0] * bandGain[0] + bands[1] * bandGain[1] + bands[2] * bandGain[2];
+        }
 
         out[ch] = y * gain;
         if (bodyMix > 0.0f && gain < bodyGain)
         {
-            const float body = useFir ? tapFilters[ch].outputWith (*bodyTaps) : bodyLowPassed;
+            const float body = split.getBody (ch);
             out[ch] = (y - body) * gain + body * bodyGain;
         }
     }
@@ -603,19 +540,4 @@ float DebleedSection::getReductionDb() const noexcept
 {
     const float meanGain = (bandGain[0] + bandGain[1] + bandGain[2]) / 3.0f;
     return meanGain > 0.0f ? -std::max (20.0f * std::log10 (meanGain), -60.0f) : 60.0f;
-}
-
-DebleedSection::DepthGains DebleedSection::depthFor (float q, float cleanup) noexcept
-{
-    DepthGains d;
-    d.q = q;
-    d.cleanup = cleanup;
-    d.gain = gainFromDb (-28.0f * q);
-
-    // gate^cleanup >= gain once gate >= gain^(1 / cleanup); the margin outweighs the rounding of
-    // both powers for the cleanup values it is used with.
-    if (cleanup >= 0.05f && d.gain > 0.0f)
-        d.gateAtLeast = 1.001f * std::pow (d.gain, 1.0f / cleanup);
-
-    return d;
 }

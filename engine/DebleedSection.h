@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/DebleedBandSplit.h"
 #include "engine/LinearPhaseFir.h"
-#include "engine/TptFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -25,7 +25,8 @@
     audio-thread safe. Filters: with useFir the split uses a linear-phase low-pass from the FIR
     bank, fed with a tap 64 samples ahead of the dry signal so its delay lines the two up; without
     it, a state-variable high-pass on the dry signal. The body low-pass is fed the same tap, so
-    both linear-phase filters of a channel share one history. */
+    both linear-phase filters of a channel share one history. The split itself is a
+    DebleedBandSplit: sections fed the same signals with the same settings can share one. */
 class DebleedSection
 {
 public:
@@ -95,12 +96,13 @@ public:
         floorGain is the gate's floor, gateGain the main engine's high-band gain. */
     Output processSample (float tapL, float tapR, float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
 
-    /** The same with the linear-phase low-pass run by the caller: tapFilters have taken this
-        sample's taps and lowPassed holds their outputs with this section's mixing taps (both
-        unused without useFir). Sections fed the same taps with the same mixing filter can so
-        share one pair of filters. */
-    Output processSample (const std::array<LinearPhaseFir, 2>& tapFilters, const std::array<float, 2>& lowPassed,
-                          float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
+    /** The same with the band split run by the caller for this sample, with this section's
+        split settings (getSplitSettings). */
+    Output processSample (DebleedBandSplit& split, float floorGain) noexcept;
+
+    /** What the band split needs of this section's settings; follows setParameters and
+        setBodyCutoff. */
+    const DebleedBandSplit::Settings& getSplitSettings() const noexcept { return splitSettings; }
 
     //==============================================================================
     /** Positive: how far the three bands are pulled down on average after the last sample, in dB
@@ -148,19 +150,6 @@ private:
         float peak = 0.0f, reference = 0.0f;
     };
 
-    using Svf = TptFilter;
-
-    /** The depth's gain for a smoothed depth q and a cleanup, and the gate gain from which the
-        gate no longer pulls the bands below it (infinity: always work it out). */
-    struct DepthGains
-    {
-        float q = -1.0f;
-        float cleanup = -1.0f;
-        float gain = 1.0f;
-        float gateAtLeast = std::numeric_limits<float>::infinity();
-    };
-
-    static DepthGains depthFor (float q, float cleanup) noexcept;
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
     void markEvent (std::int64_t start) noexcept;
@@ -178,8 +167,7 @@ private:
 
     // Derived when a value changes
     int protectSamples = 0, protectShortSamples = 0, wireSamples = 0, holdSamples = 1;
-    float shapePower = 1.0f, memoryCoef = 0.0f, fastCoef = 0.0f, gainSmoothCoef = 0.0f;
-    float split3kCoef = 0.0f, split8kCoef = 0.0f, memoryReleaseCoef = 0.0f;
+    float shapePower = 1.0f, memoryCoef = 0.0f, gainSmoothCoef = 0.0f, memoryReleaseCoef = 0.0f;
     int bodyHoldSamples = 0;
     float bodyReleaseCoef = 0.0f;
 
@@ -218,18 +206,13 @@ private:
     float memoryRelease = 0.0f, memoryWeight = 0.0f;
 
     // Bands
-    std::array<float, numBands> fast {}, memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f };
-    std::array<float, 2> split3k {}, split8k {};
-
-    DepthGains depthCache;
+    std::array<float, numBands> memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f };
 
     // Body
     float bodyEnv = 0.0f;
-    juce::SmoothedValue<float> bodySmoother, depthSmoother;
 
-    // Filters
+    // The split when the section runs on its own
     std::array<LinearPhaseFir, 2> tapFir; // the mixing low-pass; the body taps share its history
-    const FirTaps* bodyTaps = &LinearPhaseFir::pureDelay();
-    std::array<Svf, 2> mixingHighPass, bodyLowPass;
-    float mixingCutoffHz = -1.0f, bodyCutoffHz = -1.0f;
+    DebleedBandSplit::Settings splitSettings;
+    DebleedBandSplit ownSplit;
 };

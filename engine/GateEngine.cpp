@@ -255,6 +255,7 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
 
     for (auto& section : sections)
         section.prepareSection (fs);
+    sectionSplit.prepare (fs);
     for (auto& filter : sectionTapFir)
     {
         filter.setTaps (LinearPhaseFir::pureDelay());
@@ -407,6 +408,7 @@ void GateEngine::fullReset (int mode) noexcept
 
     for (auto& section : sections)
         section.resetSection();
+    sectionSplit.reset();
     for (auto& filter : sectionTapFir)
         filter.reset();
 
@@ -782,6 +784,7 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
                                k.eventConfirm, firA, k.mixPath);
         section.setBodyCutoff (bodyCutoff, firB);
     }
+    sectionSplit.setSettings (sections[0].getSplitSettings());
     for (auto& filter : sectionTapFir)
         filter.setTaps (firA);
     if (M != eqChainModeKey)
@@ -1432,8 +1435,9 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
                 for (int c = 0; c < C; ++c)
                     lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (tap[c]);
 
-            const auto rA = sections[0].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
-            const auto rB = sections[1].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, s.floor, highGain * bodyAtt);
+            sectionSplit.processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, highGain * bodyAtt);
+            const auto rA = sections[0].processSample (sectionSplit, s.floor);
+            const auto rB = sections[1].processSample (sectionSplit, s.floor);
             const float w = snarePlusSmoother.getNextValue();
             DebleedSection::Output r = rA;
             if (w >= 1.0f)
