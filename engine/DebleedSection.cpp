@@ -35,9 +35,21 @@ DebleedSection::DebleedSection()
 
     // A pure 64-sample delay until the engine hands over bank filters (the filters start so).
     deriveRateConstants (sampleRate);
+    deriveAmounts();
 }
 
 DebleedSection::~DebleedSection() = default;
+
+void DebleedSection::deriveAmounts() noexcept
+{
+    static constexpr std::array<float, numBands> wireFloor { 0.85f, 0.55f, 0.25f };
+    rejectAmount = values[rejectPct] / 100.0f;
+    punchAmount = values[punchPct] / 100.0f;
+
+    const float wire = values[wirePct] / 100.0f;
+    for (size_t i = 0; i < wireKeep.size(); ++i)
+        wireKeep[i] = wire * wireFloor[i];
+}
 
 void DebleedSection::deriveRateConstants (double newSampleRate) noexcept
 {
@@ -71,8 +83,7 @@ void DebleedSection::prepareSection (double newSampleRate)
     // One second of the memory decay is kept; it is filled in as the samples come.
     const auto decayLength = static_cast<size_t> (std::ceil (sampleRate));
     decayTable.assign (decayLength, 0.0f);
-    decayStamp.assign (decayLength, 0);
-    decayGeneration = 1;
+    decayKnown = 0;
 
     for (auto& filter : tapFir)
     {
@@ -133,6 +144,8 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
         values[i] = std::clamp (v, mixingValueMin[i], mixingValueMax[i]);
     }
 
+    deriveAmounts();
+
     const float depth = debleedPct / 100.0f * values[cleanupPct] / 100.0f;
     splitSettings.depth = depth > 0.0f ? std::min (depth, 1.0f) : 0.0f;
     splitSettings.cleanup = values[cleanupPct] / 100.0f;
@@ -186,31 +199,32 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
 
     // The decay's shape changed: forget every kept value.
     decayGoneFrom = std::numeric_limits<std::int64_t>::max();
-    if (++decayGeneration == 0)
-    {
-        std::fill (decayStamp.begin(), decayStamp.end(), 0u);
-        decayGeneration = 1;
-    }
+    decayKnown = 0;
 }
 
 float DebleedSection::memoryDecay (std::int64_t k) noexcept
+{
+    // Within the first second past the protect window each value is worked out once per setting.
+    // A decay runs on sample by sample from its start, so the values kept are always the first ones.
+    const auto index = static_cast<std::uint64_t> (k - protectSamples - 1);
+    return index < decayKnown ? decayTable[index] : workOutMemoryDecay (k, index);
+}
+
+float DebleedSection::workOutMemoryDecay (std::int64_t k, std::uint64_t index) noexcept
 {
     const auto decayAt = [this] (std::int64_t sample)
     {
         return std::exp (-4.6051702f * std::pow (static_cast<float> (sample - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
     };
 
-    // Within the first second past the protect window each value is worked out once per setting.
-    const auto index = k - protectSamples - 1;
-    if (index < static_cast<std::int64_t> (decayTable.size()))
+    if (index < decayTable.size())
     {
-        const auto i = static_cast<size_t> (index);
-        if (decayStamp[i] != decayGeneration)
-        {
-            decayTable[i] = decayAt (k);
-            decayStamp[i] = decayGeneration;
-        }
-        return decayTable[i];
+        // Past the values kept only when the settings changed during this decay: the next decay
+        // keeps them.
+        const float w = decayAt (k);
+        if (index == decayKnown)
+            decayTable[decayKnown++] = w;
+        return w;
     }
 
     // The decay only falls with k: once it has reached 0 it stays there until the settings change.
@@ -464,10 +478,8 @@ DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, f
                      && counter <= anchor + protectShortSamples + freezeTailSamples + wireSamples;
 
     // 5. Band gains against the bleed remembered before the hit.
-    static constexpr std::array<float, numBands> wireFloor { 0.85f, 0.55f, 0.25f };
-    const float reject = values[rejectPct] / 100.0f;
-    const float wire = values[wirePct] / 100.0f;
-    const float punch = values[punchPct] / 100.0f;
+    const float reject = rejectAmount;
+    const float punch = punchAmount;
 
     for (size_t i = 0; i < static_cast<size_t> (numBands); ++i)
     {
@@ -486,7 +498,7 @@ DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, f
             keep = 1.0f - (1.0f - (1.0f - s) * punch) * reject * match;
         }
 
-        float bandTarget = betweenHits + (1.0f - betweenHits) * memoryWeight * std::max (wire * wireFloor[i], keep);
+        float bandTarget = betweenHits + (1.0f - betweenHits) * memoryWeight * std::max (wireKeep[i], keep);
 
         if (! (inEvent && match < 0.001f))
             bandTarget = bandTarget + (bandGain[i] - bandTarget) * gainSmoothCoef;

@@ -152,8 +152,10 @@ private:
 
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
+    void deriveAmounts() noexcept;
     void markEvent (std::int64_t start) noexcept;
     float memoryDecay (std::int64_t k) noexcept;
+    float workOutMemoryDecay (std::int64_t k, std::uint64_t index) noexcept;
     float clampCutoff (float hz) const noexcept;
     size_t ringSlot (std::int64_t index) const noexcept;
     HistoryEntry& historyAt (std::int64_t index) noexcept;
@@ -171,17 +173,20 @@ private:
     int bodyHoldSamples = 0;
     float bodyReleaseCoef = 0.0f;
 
-    // The memory decay past the protect window: the first second of it kept (stamped with the
-    // generation of the settings it was worked out for), and the sample from which it is 0.
+    // The memory decay past the protect window: the first second of it kept (the first decayKnown
+    // values are those of the current settings), and the sample from which it is 0.
     std::vector<float> decayTable;
-    std::vector<std::uint32_t> decayStamp;
-    std::uint32_t decayGeneration = 1;
+    std::uint64_t decayKnown = 0;
     std::int64_t decayGoneFrom = std::numeric_limits<std::int64_t>::max();
 
     // Set per block
     int lookaheadOffset = 0, attackSamples = 0, confirmSamples = 1;
     float releaseCoef = 0.0f;
     bool useFir = false;
+
+    // Reject and punch as fractions, and the wire amount times each band's wire floor
+    float rejectAmount = 0.0f, punchAmount = 0.0f;
+    std::array<float, numBands> wireKeep {};
 
     // Sample counts that depend only on the rate
     int minEventSamples = 132;
