@@ -27,6 +27,10 @@ public:
 
     static constexpr int numBands = 3;
 
+    /** Per-band values padded to four lanes, so they are worked on side by side; the fourth
+        lane is always 0 here. */
+    using BandLanes = std::array<float, 4>;
+
     /** What a section derives from its values for the split. */
     struct Settings
     {
@@ -63,9 +67,9 @@ public:
     float getDry (size_t ch) const noexcept { return dry[ch]; }
     float getLow (size_t ch) const noexcept { return low[ch]; }
     const std::array<float, numBands>& getBands (size_t ch) const noexcept { return bands[ch]; }
-    /** The largest band magnitude of the channels, and its fast follower. */
-    float getMagnitude (size_t band) const noexcept { return magnitude[band]; }
-    float getFast (size_t band) const noexcept { return fast[band]; }
+    /** Per band: the largest magnitude of the channels, and its fast follower. */
+    const BandLanes& getMagnitudes() const noexcept { return magnitude; }
+    const BandLanes& getFast() const noexcept { return fast; }
     /** The smoothed depth; 0 leaves the bands alone. */
     float getDepth() const noexcept { return q; }
     /** How far the bands fall between hits (1 while the depth is 0). */
@@ -94,7 +98,7 @@ private:
 
     std::array<TptFilter, 2> mixingHighPass, bodyLowPass;
     std::array<float, 2> split3k {}, split8k {};
-    std::array<float, numBands> fast {};
+    BandLanes fast {};
     juce::SmoothedValue<float> bodySmoother, depthSmoother;
 
     DepthGains depthCache;
@@ -106,6 +110,6 @@ private:
     std::array<float, 2> dry {}, low {}, body {};
     std::array<bool, 2> bodyKnown {};
     std::array<std::array<float, numBands>, 2> bands {};
-    std::array<float, numBands> magnitude {};
+    BandLanes magnitude {};
     float q = 0.0f, betweenHits = 1.0f, bodyAmount = 0.0f;
 };

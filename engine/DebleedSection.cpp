@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +15,39 @@ constexpr double pi = 3.141592653589793;
 float smoothstep (float t) noexcept
 {
     return (3.0f - 2.0f * t) * t * t;
+}
+
+/** Four bands side by side (the fourth is padding). Each lane gets exactly the operations the
+    one-band code would run, in the same order. */
+using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+Quad load (const std::array<float, 4>& lanes) noexcept
+{
+    Quad q;
+    std::memcpy (&q, lanes.data(), sizeof (Quad));
+    return q;
+}
+
+void store (std::array<float, 4>& lanes, Quad q) noexcept
+{
+    std::memcpy (lanes.data(), &q, sizeof (Quad));
+}
+
+Quad broadcast (float x) noexcept
+{
+    return Quad { x, x, x, x };
+}
+
+/** Per lane std::max (a, b): a unless a < b. */
+Quad maxOf (Quad a, Quad b) noexcept
+{
+    return a < b ? b : a;
+}
+
+/** Per lane std::clamp (x, lo, hi). */
+Quad clampOf (Quad x, float lo, float hi) noexcept
+{
+    return x < broadcast (lo) ? broadcast (lo) : (broadcast (hi) < x ? broadcast (hi) : x);
 }
 
 int roundToInt (double x) noexcept
@@ -47,7 +81,7 @@ void DebleedSection::deriveAmounts() noexcept
     punchAmount = values[punchPct] / 100.0f;
 
     const float wire = values[wirePct] / 100.0f;
-    for (size_t i = 0; i < wireKeep.size(); ++i)
+    for (size_t i = 0; i < wireFloor.size(); ++i)
         wireKeep[i] = wire * wireFloor[i];
 }
 
@@ -481,30 +515,32 @@ DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, f
     const float reject = rejectAmount;
     const float punch = punchAmount;
 
-    for (size_t i = 0; i < static_cast<size_t> (numBands); ++i)
+    // All bands at once; v is the band's magnitude, fast its fast follower.
+    const Quad v = load (split.getMagnitudes());
+
+    if (! freeze)
+        store (memory, v + (load (memory) - v) * memoryCoef);
+
+    // How much of the band matches the bleed remembered: reference / max (fast, v, 1e-9) in 0..1.
+    const Quad largest = maxOf (maxOf (load (split.getFast()), v), broadcast (1.0e-9f));
+    const Quad match = clampOf (load (reference) / largest, 0.0f, 1.0f);
+    Quad keep = 1.0f - reject * match;
+
+    // Punch: the lowest band keeps more of the hit's start.
+    if (punch > 0.0f && hasAnchor && k >= -minEventSamples && k < punchSamples)
     {
-        const float v = split.getMagnitude (i);
-        const float fast = split.getFast (i);
-
-        if (! freeze)
-            memory[i] = v + (memory[i] - v) * memoryCoef;
-
-        const float match = std::clamp (reference[i] / std::max ({ fast, v, 1.0e-9f }), 0.0f, 1.0f);
-        float keep = 1.0f - reject * match;
-
-        if (i == 0 && punch > 0.0f && hasAnchor && k >= -minEventSamples && k < punchSamples)
-        {
-            const float s = smoothstep (std::clamp (static_cast<float> (k) / static_cast<float> (punchSamples), 0.0f, 1.0f));
-            keep = 1.0f - (1.0f - (1.0f - s) * punch) * reject * match;
-        }
-
-        float bandTarget = betweenHits + (1.0f - betweenHits) * memoryWeight * std::max (wireKeep[i], keep);
-
-        if (! (inEvent && match < 0.001f))
-            bandTarget = bandTarget + (bandGain[i] - bandTarget) * gainSmoothCoef;
-
-        bandGain[i] = std::clamp (bandTarget, 0.0f, 1.0f);
+        const float s = smoothstep (std::clamp (static_cast<float> (k) / static_cast<float> (punchSamples), 0.0f, 1.0f));
+        keep[0] = 1.0f - (1.0f - (1.0f - s) * punch) * reject * match[0];
     }
+
+    const float spread = (1.0f - betweenHits) * memoryWeight;
+    Quad bandTarget = betweenHits + spread * maxOf (load (wireKeep), keep);
+
+    // Smoothed, except for a band that matches no bleed within the event.
+    const Quad smoothed = bandTarget + (load (bandGain) - bandTarget) * gainSmoothCoef;
+    bandTarget = inEvent ? (match < 0.001f ? bandTarget : smoothed) : smoothed;
+
+    store (bandGain, clampOf (bandTarget, 0.0f, 1.0f));
 
     // 6. Body: the part below the body cutoff can keep more of the hit than the gate allows.
     float bodyWeight = 0.0f;

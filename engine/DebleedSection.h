@@ -186,7 +186,7 @@ private:
 
     // Reject and punch as fractions, and the wire amount times each band's wire floor
     float rejectAmount = 0.0f, punchAmount = 0.0f;
-    std::array<float, numBands> wireKeep {};
+    DebleedBandSplit::BandLanes wireKeep {};
 
     // Sample counts that depend only on the rate
     int minEventSamples = 132;
@@ -211,7 +211,8 @@ private:
     float memoryRelease = 0.0f, memoryWeight = 0.0f;
 
     // Bands
-    std::array<float, numBands> memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f };
+    using BandLanes = DebleedBandSplit::BandLanes;
+    BandLanes memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f, 1.0f };
 
     // Body
     float bodyEnv = 0.0f;
