@@ -443,6 +443,17 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
 
 DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, float floorGain) noexcept
 {
+    return runSample<true> (split, floorGain);
+}
+
+void DebleedSection::advanceSample (DebleedBandSplit& split, float floorGain) noexcept
+{
+    runSample<false> (split, floorGain);
+}
+
+template <bool withOutput>
+DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float floorGain) noexcept
+{
     if (history.empty())
         return { split.getDry (0), split.getDry (1) };
 
@@ -486,7 +497,6 @@ DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, f
     gain = std::min (std::max (g, floorGain), 1.0f);
 
     // 3. The split (run by the caller) gives the bands, the depth and the gain between hits.
-    const float q = split.getDepth();
     const float betweenHits = split.getBetweenHits();
 
     // 4. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
@@ -553,31 +563,36 @@ DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, f
     }
 
     bodyEnv = std::max (bodyEnv * bodyReleaseCoef, bodyWeight);
-    const float bodyMix = std::clamp (split.getBodyAmount() * bodyEnv, 0.0f, 1.0f);
-    const float bodyGain = std::min (std::max (gain + (1.0f - gain) * bodyMix, gain), 1.0f);
 
     // 7. Recombine.
     std::array<float, 2> out { 0.0f, 0.0f };
 
-    for (size_t ch = 0; ch < numChannels; ++ch)
+    if constexpr (withOutput)
     {
-        float y = split.getDry (ch);
-        if (q > 0.0f)
+        const float q = split.getDepth();
+        const float bodyMix = std::clamp (split.getBodyAmount() * bodyEnv, 0.0f, 1.0f);
+        const float bodyGain = std::min (std::max (gain + (1.0f - gain) * bodyMix, gain), 1.0f);
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            const auto& bands = split.getBands (ch);
-            y = split.getLow (ch) + bands[0] * bandGain[0] + bands[1] * bandGain[1] + bands[2] * bandGain[2];
+            float y = split.getDry (ch);
+            if (q > 0.0f)
+            {
+                const auto& bands = split.getBands (ch);
+                y = split.getLow (ch) + bands[0] * bandGain[0] + bands[1] * bandGain[1] + bands[2] * bandGain[2];
+            }
+
+            out[ch] = y * gain;
+            if (bodyMix > 0.0f && gain < bodyGain)
+            {
+                const float body = split.getBody (ch);
+                out[ch] = (y - body) * gain + body * bodyGain;
+            }
         }
 
-        out[ch] = y * gain;
-        if (bodyMix > 0.0f && gain < bodyGain)
-        {
-            const float body = split.getBody (ch);
-            out[ch] = (y - body) * gain + body * bodyGain;
-        }
+        if (numChannels == 1)
+            out[1] = out[0];
     }
-
-    if (numChannels == 1)
-        out[1] = out[0];
 
     ++counter;
     counterSlot = counterSlot + 1 < static_cast<std::int64_t> (history.size()) ? counterSlot + 1 : 0;

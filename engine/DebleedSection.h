@@ -100,6 +100,10 @@ public:
         split settings (getSplitSettings). */
     Output processSample (DebleedBandSplit& split, float floorGain) noexcept;
 
+    /** The same for a sample whose output nobody uses: everything but the output is worked out,
+        so the section's state and read-outs are as after processSample. */
+    void advanceSample (DebleedBandSplit& split, float floorGain) noexcept;
+
     /** What the band split needs of this section's settings; follows setParameters and
         setBodyCutoff. */
     const DebleedBandSplit::Settings& getSplitSettings() const noexcept { return splitSettings; }
@@ -156,6 +160,8 @@ private:
     void markEvent (std::int64_t start) noexcept;
     float memoryDecay (std::int64_t k) noexcept;
     float workOutMemoryDecay (std::int64_t k, std::uint64_t index) noexcept;
+    template <bool withOutput>
+    Output runSample (DebleedBandSplit& split, float floorGain) noexcept;
     float clampCutoff (float hz) const noexcept;
     size_t ringSlot (std::int64_t index) const noexcept;
     HistoryEntry& historyAt (std::int64_t index) noexcept;

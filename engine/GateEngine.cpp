@@ -1435,10 +1435,18 @@ void GateEngine::debleedAndOutput (const BlockConstants& k, SampleState& s, int 
                 for (int c = 0; c < C; ++c)
                     lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (tap[c]);
 
+            // Both sections run every sample; only the outputs that are mixed in are worked out.
             sectionSplit.processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, highGain * bodyAtt);
-            const auto rA = sections[0].processSample (sectionSplit, s.floor);
-            const auto rB = sections[1].processSample (sectionSplit, s.floor);
             const float w = snarePlusSmoother.getNextValue();
+            const auto runSection = [&] (DebleedSection& section, bool outputUsed)
+            {
+                if (outputUsed)
+                    return section.processSample (sectionSplit, s.floor);
+                section.advanceSample (sectionSplit, s.floor);
+                return DebleedSection::Output {};
+            };
+            const auto rA = runSection (sections[0], mixW > 0.0f && ! (w >= 1.0f));
+            const auto rB = runSection (sections[1], mixW > 0.0f && w > 0.0f);
             DebleedSection::Output r = rA;
             if (w >= 1.0f)
                 r = rB;

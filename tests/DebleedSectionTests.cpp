@@ -1,5 +1,7 @@
 #include "engine/DebleedSection.h"
 
+#include "engine/DebleedBandSplit.h"
+
 #include "engine/FirLowPassBank.h"
 #include "engine/MixingDebleedExperiment.h"
 
@@ -304,7 +306,8 @@ TEST_P (DebleedSharedSplitTest, SectionsOnOneSplitMatchSectionsWithTheirOwn)
     // Two pairs of sections, one tracking level onsets and one transients, as the engine has
     // them: one pair runs its own splits, the other shares one split and one pair of tap filters
     // run by the caller. Body and punch are on so the body low-pass is read; the cutoffs change
-    // every block and the gate gain moves, holds and repeats.
+    // every block and the gate gain moves, holds and repeats. A fifth section on the shared split
+    // skips its output until a body release is under way and must be in step with the others after it.
     const bool useFir = GetParam();
     FirLowPassBank bank;
     bank.buildFirBank (fs);
@@ -314,7 +317,8 @@ TEST_P (DebleedSharedSplitTest, SectionsOnOneSplitMatchSectionsWithTheirOwn)
     values[DebleedSection::punchPct] = 50.0f;
     const float releaseCoef = std::exp (-1.0f / (0.02f * static_cast<float> (fs)));
 
-    std::array<DebleedSection, 4> sections; // own level, own transient, shared level, shared transient
+    // own level, own transient, shared level, shared transient, shared level skipping outputs
+    std::array<DebleedSection, 5> sections;
     for (auto& s : sections)
         s.prepareSection (fs);
 
@@ -344,7 +348,7 @@ TEST_P (DebleedSharedSplitTest, SectionsOnOneSplitMatchSectionsWithTheirOwn)
             const float dryL = twoTones (n), dryR = 0.5f * dryL;
             const float gateGain = (n / 50) % 3 == 0 ? 0.5f : 0.05f + 0.0001f * static_cast<float> (n % 700);
 
-            for (size_t s : { 0u, 2u })
+            for (size_t s : { 0u, 2u, 4u })
                 sections[s].trackLevelOnset (quick, detector, 0.3f, 0.2f, true);
             for (size_t s : { 1u, 3u })
                 sections[s].trackTransientOnset (inHit ? dryL : 0.01f * dryL, quick, detector, 0.3f, 0.2f, true);
@@ -354,13 +358,27 @@ TEST_P (DebleedSharedSplitTest, SectionsOnOneSplitMatchSectionsWithTheirOwn)
                 lowPassed = { tapFilters[0].processSample (tapL), tapFilters[1].processSample (tapR) };
             split.processSample (tapFilters, lowPassed, dryL, dryR, 2, gateGain);
 
+            std::array<DebleedSection::Output, 2> fromShared;
             for (size_t s : { 0u, 1u })
             {
                 const auto own = sections[s].processSample (tapL, tapR, dryL, dryR, 2, 0.1f, gateGain);
-                const auto fromShared = sections[s + 2].processSample (split, 0.1f);
-                ASSERT_EQ (own.left, fromShared.left) << "section " << s << ", sample " << n;
-                ASSERT_EQ (own.right, fromShared.right) << "section " << s << ", sample " << n;
+                fromShared[s] = sections[s + 2].processSample (split, 0.1f);
+                ASSERT_EQ (own.left, fromShared[s].left) << "section " << s << ", sample " << n;
+                ASSERT_EQ (own.right, fromShared[s].right) << "section " << s << ", sample " << n;
                 ASSERT_EQ (sections[s].getReductionDb(), sections[s + 2].getReductionDb()) << "section " << s << ", sample " << n;
+            }
+
+            if (n < 7500)
+            {
+                sections[4].advanceSample (split, 0.1f);
+                ASSERT_EQ (sections[4].getReductionDb(), sections[2].getReductionDb()) << "sample " << n;
+                ASSERT_EQ (sections[4].getGain(), sections[2].getGain()) << "sample " << n;
+            }
+            else
+            {
+                const auto out = sections[4].processSample (split, 0.1f);
+                ASSERT_EQ (out.left, fromShared[0].left) << "sample " << n;
+                ASSERT_EQ (out.right, fromShared[0].right) << "sample " << n;
             }
         }
     }
