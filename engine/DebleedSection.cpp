@@ -236,7 +236,7 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     decayKnown = 0;
 }
 
-float DebleedSection::memoryDecay (std::int64_t k) noexcept
+inline float DebleedSection::memoryDecay (std::int64_t k) noexcept
 {
     // Within the first second past the protect window each value is worked out once per setting.
     // A decay runs on sample by sample from its start, so the values kept are always the first ones.
