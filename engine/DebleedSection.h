@@ -3,8 +3,6 @@
 #include "engine/DebleedBandSplit.h"
 #include "engine/LinearPhaseFir.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <array>
 #include <cstdint>
 #include <limits>
