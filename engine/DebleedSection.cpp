@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -16,6 +17,39 @@ float smoothstep (float t) noexcept
     return (3.0f - 2.0f * t) * t * t;
 }
 
+/** Four bands side by side (the fourth is padding). Each lane gets exactly the operations the
+    one-band code would run, in the same order. */
+using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+Quad load (const std::array<float, 4>& lanes) noexcept
+{
+    Quad q;
+    std::memcpy (&q, lanes.data(), sizeof (Quad));
+    return q;
+}
+
+void store (std::array<float, 4>& lanes, Quad q) noexcept
+{
+    std::memcpy (lanes.data(), &q, sizeof (Quad));
+}
+
+Quad broadcast (float x) noexcept
+{
+    return Quad { x, x, x, x };
+}
+
+/** Per lane std::max (a, b): a unless a < b. */
+Quad maxOf (Quad a, Quad b) noexcept
+{
+    return a < b ? b : a;
+}
+
+/** Per lane std::clamp (x, lo, hi). */
+Quad clampOf (Quad x, float lo, float hi) noexcept
+{
+    return x < broadcast (lo) ? broadcast (lo) : (broadcast (hi) < x ? broadcast (hi) : x);
+}
+
 int roundToInt (double x) noexcept
 {
     return static_cast<int> (std::lround (x));
@@ -24,11 +58,6 @@ int roundToInt (double x) noexcept
 float onePole (double seconds, double sampleRate) noexcept
 {
     return static_cast<float> (std::exp (-1.0 / (seconds * sampleRate)));
-}
-
-float gainFromDb (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
 }
 } // namespace
 
@@ -39,17 +68,22 @@ DebleedSection::DebleedSection()
         values[i] = previousValues[i] = mixingValueDefault[i];
 
     // A pure 64-sample delay until the engine hands over bank filters (the filters start so).
-
-    for (auto& filter : mixingHighPass)
-        filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-
-    for (auto& filter : bodyLowPass)
-        filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-
     deriveRateConstants (sampleRate);
+    deriveAmounts();
 }
 
 DebleedSection::~DebleedSection() = default;
+
+void DebleedSection::deriveAmounts() noexcept
+{
+    static constexpr std::array<float, numBands> wireFloor { 0.85f, 0.55f, 0.25f };
+    rejectAmount = values[rejectPct] / 100.0f;
+    punchAmount = values[punchPct] / 100.0f;
+
+    const float wire = values[wirePct] / 100.0f;
+    for (size_t i = 0; i < wireFloor.size(); ++i)
+        wireKeep[i] = wire * wireFloor[i];
+}
 
 void DebleedSection::deriveRateConstants (double newSampleRate) noexcept
 {
@@ -83,25 +117,19 @@ void DebleedSection::prepareSection (double newSampleRate)
     // One second of the memory decay is kept; it is filled in as the samples come.
     const auto decayLength = static_cast<size_t> (std::ceil (sampleRate));
     decayTable.assign (decayLength, 0.0f);
-    decayStamp.assign (decayLength, 0);
-    decayGeneration = 1;
+    decayKnown = 0;
 
     for (auto& filter : tapFir)
     {
         filter.setTaps (LinearPhaseFir::pureDelay());
         filter.reset();
     }
-    bodyTaps = &LinearPhaseFir::pureDelay();
-
-    for (auto* group : { &mixingHighPass, &bodyLowPass })
-        for (auto& filter : *group)
-            filter.prepare ({ sampleRate, 1, 1 });
-
-    bodySmoother.reset (sampleRate, 0.02);
-    depthSmoother.reset (sampleRate, 0.02);
+    splitSettings.bodyTaps = &LinearPhaseFir::pureDelay();
 
     configured = false; // sample counts follow the new rate at the next setParameters
-    mixingCutoffHz = bodyCutoffHz = -1.0f;
+    splitSettings.mixingCutoffHz = splitSettings.bodyCutoffHz = -1.0f; // set again by the next settings
+    ownSplit.prepare (sampleRate);
+    ownSplit.setSettings (splitSettings);
     resetSection();
 }
 
@@ -110,9 +138,7 @@ void DebleedSection::resetSection() noexcept
     for (auto& filter : tapFir)
         filter.reset();
 
-    for (auto* group : { &mixingHighPass, &bodyLowPass })
-        for (auto& filter : *group)
-            filter.reset();
+    ownSplit.reset();
 
     std::fill (history.begin(), history.end(), HistoryEntry {});
     std::fill (events.begin(), events.end(), Event {});
@@ -129,16 +155,11 @@ void DebleedSection::resetSection() noexcept
     eventEnd = holdUntil = anchor = -1;
     memoryRelease = memoryWeight = 0.0f;
 
-    fast.fill (0.0f);
     memory.fill (0.0f);
     reference.fill (0.0f);
     bandGain.fill (1.0f);
-    split3k.fill (0.0f);
-    split8k.fill (0.0f);
 
     bodyEnv = 0.0f;
-    bodySmoother.setCurrentAndTargetValue (bodySmoother.getTargetValue());
-    depthSmoother.setCurrentAndTargetValue (depthSmoother.getTargetValue());
 }
 
 //==============================================================================
@@ -157,8 +178,11 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
         values[i] = std::clamp (v, mixingValueMin[i], mixingValueMax[i]);
     }
 
+    deriveAmounts();
+
     const float depth = debleedPct / 100.0f * values[cleanupPct] / 100.0f;
-    depthSmoother.setTargetValue (depth > 0.0f ? std::min (depth, 1.0f) : 0.0f);
+    splitSettings.depth = depth > 0.0f ? std::min (depth, 1.0f) : 0.0f;
+    splitSettings.cleanup = values[cleanupPct] / 100.0f;
 
     const int historyLength = std::max (getHistoryLength(), 1);
     lookaheadOffset = std::clamp (lookahead, 0, historyLength - 1);
@@ -166,6 +190,7 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
     confirmSamples = std::max (1, newConfirmSamples);
     releaseCoef = newReleaseCoef;
     useFir = shouldUseFir;
+    splitSettings.useFir = shouldUseFir;
 
     // A non-finite hold counts as 0 ms, so the sample counts below stay defined.
     const float hold = std::isfinite (holdMs) ? holdMs : 0.0f;
@@ -182,15 +207,9 @@ void DebleedSection::setParameters (const std::array<float, numValues>& newValue
         filter.setTaps (mixingFirTaps);
 
     if (std::isfinite (newMixingCutoffHz))
-    {
-        const float cutoff = clampCutoff (newMixingCutoffHz);
-        if (cutoff != mixingCutoffHz)
-        {
-            mixingCutoffHz = cutoff;
-            for (auto& filter : mixingHighPass)
-                filter.setCutoffFrequency (cutoff);
-        }
-    }
+        splitSettings.mixingCutoffHz = clampCutoff (newMixingCutoffHz);
+
+    ownSplit.setSettings (splitSettings);
 }
 
 void DebleedSection::deriveSettings (float holdMs) noexcept
@@ -204,41 +223,42 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     holdSamples = std::max (1, roundToInt (fs * 0.001 * static_cast<double> (holdMs)));
     shapePower = static_cast<float> (value (shapePct) * 0.01 * 1.5 + 0.5);
     memoryCoef = onePole (value (memoryMs) * 0.001, fs);
-    fastCoef = onePole (0.00025, fs);
+    splitSettings.fastCoef = onePole (0.00025, fs);
     gainSmoothCoef = onePole (0.0002, fs);
-    split3kCoef = static_cast<float> (std::exp (-2.0 * pi * 3000.0 / fs));
-    split8kCoef = static_cast<float> (std::exp (-2.0 * pi * 8000.0 / fs));
+    splitSettings.split3kCoef = static_cast<float> (std::exp (-2.0 * pi * 3000.0 / fs));
+    splitSettings.split8kCoef = static_cast<float> (std::exp (-2.0 * pi * 8000.0 / fs));
     bodyHoldSamples = roundToInt (value (bodyHoldMs) * fs * 0.001);
     bodyReleaseCoef = onePole (value (bodyReleaseMs) * 0.001, fs);
     memoryReleaseCoef = static_cast<float> (std::exp (-4.605170186 / static_cast<double> (holdSamples + wireSamples)));
 
     // The decay's shape changed: forget every kept value.
     decayGoneFrom = std::numeric_limits<std::int64_t>::max();
-    if (++decayGeneration == 0)
-    {
-        std::fill (decayStamp.begin(), decayStamp.end(), 0u);
-        decayGeneration = 1;
-    }
+    decayKnown = 0;
 }
 
-float DebleedSection::memoryDecay (std::int64_t k) noexcept
+inline float DebleedSection::memoryDecay (std::int64_t k) noexcept
+{
+    // Within the first second past the protect window each value is worked out once per setting.
+    // A decay runs on sample by sample from its start, so the values kept are always the first ones.
+    const auto index = static_cast<std::uint64_t> (k - protectSamples - 1);
+    return index < decayKnown ? decayTable[index] : workOutMemoryDecay (k, index);
+}
+
+float DebleedSection::workOutMemoryDecay (std::int64_t k, std::uint64_t index) noexcept
 {
     const auto decayAt = [this] (std::int64_t sample)
     {
         return std::exp (-4.6051702f * std::pow (static_cast<float> (sample - protectSamples) / static_cast<float> (holdSamples + wireSamples), shapePower));
     };
 
-    // Within the first second past the protect window each value is worked out once per setting.
-    const auto index = k - protectSamples - 1;
-    if (index < static_cast<std::int64_t> (decayTable.size()))
+    if (index < decayTable.size())
     {
-        const auto i = static_cast<size_t> (index);
-        if (decayStamp[i] != decayGeneration)
-        {
-            decayTable[i] = decayAt (k);
-            decayStamp[i] = decayGeneration;
-        }
-        return decayTable[i];
+        // Past the values kept only when the settings changed during this decay: the next decay
+        // keeps them.
+        const float w = decayAt (k);
+        if (index == decayKnown)
+            decayTable[decayKnown++] = w;
+        return w;
     }
 
     // The decay only falls with k: once it has reached 0 it stays there until the settings change.
@@ -253,19 +273,13 @@ float DebleedSection::memoryDecay (std::int64_t k) noexcept
 
 void DebleedSection::setBodyCutoff (float newBodyCutoffHz, const FirTaps& bodyFirTaps) noexcept
 {
-    bodySmoother.setTargetValue (values[bodyPct] / 100.0f);
-    bodyTaps = &bodyFirTaps;
+    splitSettings.bodyAmount = values[bodyPct] / 100.0f;
+    splitSettings.bodyTaps = &bodyFirTaps;
 
     if (std::isfinite (newBodyCutoffHz))
-    {
-        const float cutoff = clampCutoff (newBodyCutoffHz);
-        if (cutoff != bodyCutoffHz)
-        {
-            bodyCutoffHz = cutoff;
-            for (auto& filter : bodyLowPass)
-                filter.setCutoffFrequency (cutoff);
-        }
-    }
+        splitSettings.bodyCutoffHz = clampCutoff (newBodyCutoffHz);
+
+    ownSplit.setSettings (splitSettings);
 }
 
 //==============================================================================
@@ -423,20 +437,30 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
             lowPassed[ch] = tapFir[ch].processSample (tap[ch]);
     }
 
-    return processSample (tapFir, lowPassed, dryL, dryR, channels, floorGain, gateGain);
+    ownSplit.processSample (tapFir, lowPassed, dryL, dryR, channels, gateGain);
+    return processSample (ownSplit, floorGain);
 }
 
-DebleedSection::Output DebleedSection::processSample (const std::array<LinearPhaseFir, 2>& tapFilters,
-                                                      const std::array<float, 2>& lowPassed, float dryL, float dryR,
-                                                      int channels, float floorGain, float gateGain) noexcept
+DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, float floorGain) noexcept
+{
+    return runSample<true> (split, floorGain);
+}
+
+void DebleedSection::advanceSample (DebleedBandSplit& split, float floorGain) noexcept
+{
+    runSample<false> (split, floorGain);
+}
+
+template <bool withOutput>
+DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float floorGain) noexcept
 {
     if (history.empty())
-        return { dryL, dryR };
+        return { split.getDry (0), split.getDry (1) };
 
-    const auto numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
+    const auto numChannels = split.getNumChannels();
 
     // 1. An event scheduled to begin now: remember where the gain and the bleed memory stand.
-    const auto& event = events[ringSlot (counter)];
+    const auto& event = events[static_cast<size_t> (counterSlot)];
     if (event.begin == counter)
     {
         memoryRelease = memoryWeight;
@@ -472,37 +496,10 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
 
     gain = std::min (std::max (g, floorGain), 1.0f);
 
-    // 3. Split each channel into the part below the mixing cutoff and three bands above it.
-    const std::array<float, 2> dry { dryL, dryR };
-    std::array<float, 2> low {};
-    std::array<std::array<float, numBands>, 2> bands {};
+    // 3. The split (run by the caller) gives the bands, the depth and the gain between hits.
+    const float betweenHits = split.getBetweenHits();
 
-    for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        const float high = useFir ? dry[ch] - lowPassed[ch] : mixingHighPass[ch].processSample (0, dry[ch]);
-        low[ch] = dry[ch] - high;
-        split3k[ch] = high + (split3k[ch] - high) * split3kCoef;
-        split8k[ch] = high + (split8k[ch] - high) * split8kCoef;
-        bands[ch] = { split3k[ch], split8k[ch] - split3k[ch], high - split8k[ch] };
-    }
-
-    // 4. Depth: how far the bands fall between hits.
-    const float q = depthSmoother.getNextValue();
-    const float cleanup = values[cleanupPct] / 100.0f;
-    if (! (q == depthCache.q && cleanup == depthCache.cleanup))
-        depthCache = depthFor (q, cleanup);
-
-    // The gate's gain to the power cleanup, unless it is certainly not below the depth.
-    const float depthGain = depthCache.gain;
-    float betweenHits = 1.0f;
-    if (q > 0.0f)
-    {
-        const float gate = std::clamp (gateGain, 1.0e-12f, 1.0f);
-        betweenHits = (depthGain == 0.0f || gate == 1.0f || gate >= depthCache.gateAtLeast) ? depthGain
-                                                                                       : std::min (std::pow (gate, cleanup), depthGain);
-    }
-
-    // 5. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
+    // 4. Memory weight: 1 around the hit, then a shaped decay over hold + wire.
     const bool hasAnchor = anchor >= 0;
     const std::int64_t k = hasAnchor ? counter - anchor : 0;
     float w = 0.0f;
@@ -524,40 +521,38 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
     const bool freeze = hasAnchor && counter >= anchor - minEventSamples
                      && counter <= anchor + protectShortSamples + freezeTailSamples + wireSamples;
 
-    // 6. Band gains against the bleed remembered before the hit.
-    static constexpr std::array<float, numBands> wireFloor { 0.85f, 0.55f, 0.25f };
-    const float reject = values[rejectPct] / 100.0f;
-    const float wire = values[wirePct] / 100.0f;
-    const float punch = values[punchPct] / 100.0f;
+    // 5. Band gains against the bleed remembered before the hit.
+    const float reject = rejectAmount;
+    const float punch = punchAmount;
 
-    for (size_t i = 0; i < static_cast<size_t> (numBands); ++i)
+    // All bands at once; v is the band's magnitude, fast its fast follower.
+    const Quad v = load (split.getMagnitudes());
+
+    if (! freeze)
+        store (memory, v + (load (memory) - v) * memoryCoef);
+
+    // How much of the band matches the bleed remembered: reference / max (fast, v, 1e-9) in 0..1.
+    const Quad largest = maxOf (maxOf (load (split.getFast()), v), broadcast (1.0e-9f));
+    const Quad match = clampOf (load (reference) / largest, 0.0f, 1.0f);
+    Quad keep = 1.0f - reject * match;
+
+    // Punch: the lowest band keeps more of the hit's start.
+    if (punch > 0.0f && hasAnchor && k >= -minEventSamples && k < punchSamples)
     {
-        float v = std::abs (bands[0][i]);
-        if (numChannels > 1)
-            v = std::max (v, std::abs (bands[1][i]));
-
-        fast[i] = v + (fast[i] - v) * fastCoef;
-        if (! freeze)
-            memory[i] = v + (memory[i] - v) * memoryCoef;
-
-        const float match = std::clamp (reference[i] / std::max ({ fast[i], v, 1.0e-9f }), 0.0f, 1.0f);
-        float keep = 1.0f - reject * match;
-
-        if (i == 0 && punch > 0.0f && hasAnchor && k >= -minEventSamples && k < punchSamples)
-        {
-            const float s = smoothstep (std::clamp (static_cast<float> (k) / static_cast<float> (punchSamples), 0.0f, 1.0f));
-            keep = 1.0f - (1.0f - (1.0f - s) * punch) * reject * match;
-        }
-
-        float bandTarget = betweenHits + (1.0f - betweenHits) * memoryWeight * std::max (wire * wireFloor[i], keep);
-
-        if (! (inEvent && match < 0.001f))
-            bandTarget = bandTarget + (bandGain[i] - bandTarget) * gainSmoothCoef;
-
-        bandGain[i] = std::clamp (bandTarget, 0.0f, 1.0f);
+        const float s = smoothstep (std::clamp (static_cast<float> (k) / static_cast<float> (punchSamples), 0.0f, 1.0f));
+        keep[0] = 1.0f - (1.0f - (1.0f - s) * punch) * reject * match[0];
     }
 
-    // 7. Body: the part below the body cutoff can keep more of the hit than the gate allows.
+    const float spread = (1.0f - betweenHits) * memoryWeight;
+    Quad bandTarget = betweenHits + spread * maxOf (load (wireKeep), keep);
+
+    // Smoothed, except for a band that matches no bleed within the event.
+    const Quad smoothed = bandTarget + (load (bandGain) - bandTarget) * gainSmoothCoef;
+    bandTarget = inEvent ? (match < 0.001f ? bandTarget : smoothed) : smoothed;
+
+    store (bandGain, clampOf (bandTarget, 0.0f, 1.0f));
+
+    // 6. Body: the part below the body cutoff can keep more of the hit than the gate allows.
     float bodyWeight = 0.0f;
     if (hasAnchor)
     {
@@ -568,31 +563,36 @@ DebleedSection::Output DebleedSection::processSample (const std::array<LinearPha
     }
 
     bodyEnv = std::max (bodyEnv * bodyReleaseCoef, bodyWeight);
-    const float bodyMix = std::clamp (bodySmoother.getNextValue() * bodyEnv, 0.0f, 1.0f);
-    const float bodyGain = std::min (std::max (gain + (1.0f - gain) * bodyMix, gain), 1.0f);
 
-    // 8. Recombine.
+    // 7. Recombine.
     std::array<float, 2> out { 0.0f, 0.0f };
 
-    for (size_t ch = 0; ch < numChannels; ++ch)
+    if constexpr (withOutput)
     {
-        float y = dry[ch];
-        if (q > 0.0f)
-            y = low[ch] + bands[ch][0] * bandGain[0] + bands[ch][1] * bandGain[1] + bands[ch][2] * bandGain[2];
+        const float q = split.getDepth();
+        const float bodyMix = std::clamp (split.getBodyAmount() * bodyEnv, 0.0f, 1.0f);
+        const float bodyGain = std::min (std::max (gain + (1.0f - gain) * bodyMix, gain), 1.0f);
 
-        // The body low-pass advances every sample; its output counts only while the body is let through.
-        const float bodyLowPassed = useFir ? 0.0f : bodyLowPass[ch].processSample (0, low[ch]);
-
-        out[ch] = y * gain;
-        if (bodyMix > 0.0f && gain < bodyGain)
+        for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            const float body = useFir ? tapFilters[ch].outputWith (*bodyTaps) : bodyLowPassed;
-            out[ch] = (y - body) * gain + body * bodyGain;
-        }
-    }
+            float y = split.getDry (ch);
+            if (q > 0.0f)
+            {
+                const auto& bands = split.getBands (ch);
+                y = split.getLow (ch) + bands[0] * bandGain[0] + bands[1] * bandGain[1] + bands[2] * bandGain[2];
+            }
 
-    if (numChannels == 1)
-        out[1] = out[0];
+            out[ch] = y * gain;
+            if (bodyMix > 0.0f && gain < bodyGain)
+            {
+                const float body = split.getBody (ch);
+                out[ch] = (y - body) * gain + body * bodyGain;
+            }
+        }
+
+        if (numChannels == 1)
+            out[1] = out[0];
+    }
 
     ++counter;
     counterSlot = counterSlot + 1 < static_cast<std::int64_t> (history.size()) ? counterSlot + 1 : 0;
@@ -603,19 +603,4 @@ float DebleedSection::getReductionDb() const noexcept
 {
     const float meanGain = (bandGain[0] + bandGain[1] + bandGain[2]) / 3.0f;
     return meanGain > 0.0f ? -std::max (20.0f * std::log10 (meanGain), -60.0f) : 60.0f;
-}
-
-DebleedSection::DepthGains DebleedSection::depthFor (float q, float cleanup) noexcept
-{
-    DepthGains d;
-    d.q = q;
-    d.cleanup = cleanup;
-    d.gain = gainFromDb (-28.0f * q);
-
-    // gate^cleanup >= gain once gate >= gain^(1 / cleanup); the margin outweighs the rounding of
-    // both powers for the cleanup values it is used with.
-    if (cleanup >= 0.05f && d.gain > 0.0f)
-        d.gateAtLeast = 1.001f * std::pow (d.gain, 1.0f / cleanup);
-
-    return d;
 }

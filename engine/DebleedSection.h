@@ -1,9 +1,7 @@
 #pragma once
 
+#include "engine/DebleedBandSplit.h"
 #include "engine/LinearPhaseFir.h"
-#include "engine/TptFilter.h"
-
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <cstdint>
@@ -25,7 +23,8 @@
     audio-thread safe. Filters: with useFir the split uses a linear-phase low-pass from the FIR
     bank, fed with a tap 64 samples ahead of the dry signal so its delay lines the two up; without
     it, a state-variable high-pass on the dry signal. The body low-pass is fed the same tap, so
-    both linear-phase filters of a channel share one history. */
+    both linear-phase filters of a channel share one history. The split itself is a
+    DebleedBandSplit: sections fed the same signals with the same settings can share one. */
 class DebleedSection
 {
 public:
@@ -95,12 +94,17 @@ public:
         floorGain is the gate's floor, gateGain the main engine's high-band gain. */
     Output processSample (float tapL, float tapR, float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
 
-    /** The same with the linear-phase low-pass run by the caller: tapFilters have taken this
-        sample's taps and lowPassed holds their outputs with this section's mixing taps (both
-        unused without useFir). Sections fed the same taps with the same mixing filter can so
-        share one pair of filters. */
-    Output processSample (const std::array<LinearPhaseFir, 2>& tapFilters, const std::array<float, 2>& lowPassed,
-                          float dryL, float dryR, int channels, float floorGain, float gateGain) noexcept;
+    /** The same with the band split run by the caller for this sample, with this section's
+        split settings (getSplitSettings). */
+    Output processSample (DebleedBandSplit& split, float floorGain) noexcept;
+
+    /** The same for a sample whose output nobody uses: everything but the output is worked out,
+        so the section's state and read-outs are as after processSample. */
+    void advanceSample (DebleedBandSplit& split, float floorGain) noexcept;
+
+    /** What the band split needs of this section's settings; follows setParameters and
+        setBodyCutoff. */
+    const DebleedBandSplit::Settings& getSplitSettings() const noexcept { return splitSettings; }
 
     //==============================================================================
     /** Positive: how far the three bands are pulled down on average after the last sample, in dB
@@ -148,23 +152,14 @@ private:
         float peak = 0.0f, reference = 0.0f;
     };
 
-    using Svf = TptFilter;
-
-    /** The depth's gain for a smoothed depth q and a cleanup, and the gate gain from which the
-        gate no longer pulls the bands below it (infinity: always work it out). */
-    struct DepthGains
-    {
-        float q = -1.0f;
-        float cleanup = -1.0f;
-        float gain = 1.0f;
-        float gateAtLeast = std::numeric_limits<float>::infinity();
-    };
-
-    static DepthGains depthFor (float q, float cleanup) noexcept;
     void deriveRateConstants (double newSampleRate) noexcept;
     void deriveSettings (float holdMs) noexcept;
+    void deriveAmounts() noexcept;
     void markEvent (std::int64_t start) noexcept;
     float memoryDecay (std::int64_t k) noexcept;
+    float workOutMemoryDecay (std::int64_t k, std::uint64_t index) noexcept;
+    template <bool withOutput>
+    Output runSample (DebleedBandSplit& split, float floorGain) noexcept;
     float clampCutoff (float hz) const noexcept;
     size_t ringSlot (std::int64_t index) const noexcept;
     HistoryEntry& historyAt (std::int64_t index) noexcept;
@@ -178,22 +173,24 @@ private:
 
     // Derived when a value changes
     int protectSamples = 0, protectShortSamples = 0, wireSamples = 0, holdSamples = 1;
-    float shapePower = 1.0f, memoryCoef = 0.0f, fastCoef = 0.0f, gainSmoothCoef = 0.0f;
-    float split3kCoef = 0.0f, split8kCoef = 0.0f, memoryReleaseCoef = 0.0f;
+    float shapePower = 1.0f, memoryCoef = 0.0f, gainSmoothCoef = 0.0f, memoryReleaseCoef = 0.0f;
     int bodyHoldSamples = 0;
     float bodyReleaseCoef = 0.0f;
 
-    // The memory decay past the protect window: the first second of it kept (stamped with the
-    // generation of the settings it was worked out for), and the sample from which it is 0.
+    // The memory decay past the protect window: the first second of it kept (the first decayKnown
+    // values are those of the current settings), and the sample from which it is 0.
     std::vector<float> decayTable;
-    std::vector<std::uint32_t> decayStamp;
-    std::uint32_t decayGeneration = 1;
+    std::uint64_t decayKnown = 0;
     std::int64_t decayGoneFrom = std::numeric_limits<std::int64_t>::max();
 
     // Set per block
     int lookaheadOffset = 0, attackSamples = 0, confirmSamples = 1;
     float releaseCoef = 0.0f;
     bool useFir = false;
+
+    // Reject and punch as fractions, and the wire amount times each band's wire floor
+    float rejectAmount = 0.0f, punchAmount = 0.0f;
+    DebleedBandSplit::BandLanes wireKeep {};
 
     // Sample counts that depend only on the rate
     int minEventSamples = 132;
@@ -218,18 +215,14 @@ private:
     float memoryRelease = 0.0f, memoryWeight = 0.0f;
 
     // Bands
-    std::array<float, numBands> fast {}, memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f };
-    std::array<float, 2> split3k {}, split8k {};
-
-    DepthGains depthCache;
+    using BandLanes = DebleedBandSplit::BandLanes;
+    BandLanes memory {}, reference {}, bandGain { 1.0f, 1.0f, 1.0f, 1.0f };
 
     // Body
     float bodyEnv = 0.0f;
-    juce::SmoothedValue<float> bodySmoother, depthSmoother;
 
-    // Filters
+    // The split when the section runs on its own
     std::array<LinearPhaseFir, 2> tapFir; // the mixing low-pass; the body taps share its history
-    const FirTaps* bodyTaps = &LinearPhaseFir::pureDelay();
-    std::array<Svf, 2> mixingHighPass, bodyLowPass;
-    float mixingCutoffHz = -1.0f, bodyCutoffHz = -1.0f;
+    DebleedBandSplit::Settings splitSettings;
+    DebleedBandSplit ownSplit;
 };

@@ -278,6 +278,7 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
 
     for (auto& section : sections)
         section.prepareSection (fs);
+    sectionSplit.prepare (fs);
     for (auto& filter : sectionTapFir)
     {
         filter.setTaps (LinearPhaseFir::pureDelay());
@@ -430,6 +431,7 @@ void GateEngine::fullReset (int mode) noexcept
 
     for (auto& section : sections)
         section.resetSection();
+    sectionSplit.reset();
     for (auto& filter : sectionTapFir)
         filter.reset();
 
@@ -816,6 +818,7 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
                                k.eventConfirm, firA, k.mixPath);
         section.setBodyCutoff (bodyCutoff, firB);
     }
+    sectionSplit.setSettings (sections[0].getSplitSettings());
     for (auto& filter : sectionTapFir)
         filter.setTaps (firA);
     if (M != eqChainModeKey)
@@ -1706,10 +1709,18 @@ void GateEngine::mixOutput (const BlockConstants& k, int start, int length, floa
                 for (int c = 0; c < C; ++c)
                     lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (ch.tap[(size_t) c][js]);
 
-            const float gateGain = ch.highGain[js] * ch.bodyAtt[js];
-            const auto rA = sections[0].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, ch.floor[js], gateGain);
-            const auto rB = sections[1].processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, ch.floor[js], gateGain);
+            // Both sections run every sample; only the outputs that are mixed in are worked out.
+            sectionSplit.processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, ch.highGain[js] * ch.bodyAtt[js]);
             const float w = snarePlusSmoother.getNextValue();
+            const auto runSection = [&] (DebleedSection& section, bool outputUsed)
+            {
+                if (outputUsed)
+                    return section.processSample (sectionSplit, ch.floor[js]);
+                section.advanceSample (sectionSplit, ch.floor[js]);
+                return DebleedSection::Output {};
+            };
+            const auto rA = runSection (sections[0], mixW > 0.0f && ! (w >= 1.0f));
+            const auto rB = runSection (sections[1], mixW > 0.0f && w > 0.0f);
             DebleedSection::Output r = rA;
             if (w >= 1.0f)
                 r = rB;

@@ -3,6 +3,7 @@
 #include "engine/Biquad.h"
 #include "engine/BiquadLanes.h"
 #include "engine/CachedExp.h"
+#include "engine/DebleedBandSplit.h"
 #include "engine/DebleedSection.h"
 #include "engine/EngineTuning.h"
 #include "engine/FirLowPassBank.h"
@@ -234,6 +235,7 @@ private:
     // Mixing de-bleed sections and their smoothers
     std::array<DebleedSection, 2> sections;
     std::array<LinearPhaseFir, 2> sectionTapFir; // both sections' mixing low-pass: they take the same taps
+    DebleedBandSplit sectionSplit;               // both sections' band split: they take the same signals
     Smoother snarePlusSmoother, mixingWeightSmoother, mixingCutoffSmoother, bodyCutoffSmoother;
     Smoother debleedCutoffSmoother, bypassSmoother;
 

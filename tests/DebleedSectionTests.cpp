@@ -1,5 +1,7 @@
 #include "engine/DebleedSection.h"
 
+#include "engine/DebleedBandSplit.h"
+
 #include "engine/FirLowPassBank.h"
 #include "engine/MixingDebleedExperiment.h"
 
@@ -297,44 +299,96 @@ INSTANTIATE_TEST_SUITE_P (Table, DebleedSectionDepthTest,
                                            DepthCase { 0.001f, 1.7782794e-4f, 60.0f })); // 75 dB, shown as at most 60
 
 //==============================================================================
-TEST_F (DebleedSectionTest, SharedTapFiltersGiveTheSameOutputAsTheSectionsOwn)
+class DebleedSharedSplitTest : public testing::TestWithParam<bool> {};
+
+TEST_P (DebleedSharedSplitTest, SectionsOnOneSplitMatchSectionsWithTheirOwn)
 {
-    // Two sections taking the same taps, one with its own filters, one with filters run by the
-    // caller (as the engine shares one pair between its sections); with body and punch, so the
-    // body low-pass is read too.
+    // Two pairs of sections, one tracking level onsets and one transients, as the engine has
+    // them: one pair runs its own splits, the other shares one split and one pair of tap filters
+    // run by the caller. Body and punch are on so the body low-pass is read; the cutoffs change
+    // every block and the gate gain moves, holds and repeats. A fifth section on the shared split
+    // skips its output until a body release is under way and must be in step with the others after it.
+    const bool useFir = GetParam();
+    FirLowPassBank bank;
+    bank.buildFirBank (fs);
+
     auto values = defaultValues();
     values[DebleedSection::bodyPct] = 60.0f;
     values[DebleedSection::punchPct] = 50.0f;
-    configure (100.0f, lookahead, values);
+    const float releaseCoef = std::exp (-1.0f / (0.02f * static_cast<float> (fs)));
 
-    DebleedSection shared;
-    shared.prepareSection (fs);
-    const auto& mixingTaps = bank.mixingFirFor (0, 1500.0f);
-    shared.setParameters (values, 100.0f, 50.0f, 1500.0f, lookahead, attackSamples,
-                          std::exp (-1.0f / (0.02f * static_cast<float> (fs))), 1, mixingTaps, true);
-    shared.setBodyCutoff (800.0f, bank.mixingFirFor (1, 800.0f));
+    // own level, own transient, shared level, shared transient, shared level skipping outputs
+    std::array<DebleedSection, 5> sections;
+    for (auto& s : sections)
+        s.prepareSection (fs);
 
+    DebleedBandSplit split;
+    split.prepare (fs);
     std::array<LinearPhaseFir, 2> tapFilters;
-    for (auto& filter : tapFilters)
-        filter.setTaps (mixingTaps);
 
-    for (int n = 0; n < 12000; ++n)
+    for (int block = 0; block < 12; ++block)
     {
-        const bool inHit = n % 4000 >= 1000 && n % 4000 < 2500;
-        for (auto* s : { &section, &shared })
-            s->trackLevelOnset (inHit ? 1.0f : 0.01f, inHit ? 0.8f : 0.01f, 0.3f, 0.2f, true);
+        const float cutoff = 1000.0f + 100.0f * static_cast<float> (block);
+        const auto& mixingTaps = bank.mixingFirFor (0, cutoff);
+        for (auto& s : sections)
+        {
+            s.setParameters (values, 100.0f, 50.0f, cutoff, lookahead, attackSamples, releaseCoef, 1, mixingTaps, useFir);
+            s.setBodyCutoff (0.5f * cutoff, bank.mixingFirFor (1, 0.5f * cutoff));
+        }
+        split.setSettings (sections[2].getSplitSettings());
+        for (auto& filter : tapFilters)
+            filter.setTaps (mixingTaps);
 
-        const float tapL = twoTones (n + FirLowPassBank::delaySamples), tapR = 0.5f * tapL;
-        const float dryL = twoTones (n), dryR = 0.5f * dryL;
-        const std::array<float, 2> lowPassed { tapFilters[0].processSample (tapL), tapFilters[1].processSample (tapR) };
+        for (int i = 0; i < 1000; ++i)
+        {
+            const int n = block * 1000 + i;
+            const bool inHit = n % 4000 >= 1000 && n % 4000 < 2500;
+            const float quick = inHit ? 1.0f : 0.01f, detector = inHit ? 0.8f : 0.01f;
+            const float tapL = twoTones (n + FirLowPassBank::delaySamples), tapR = 0.5f * tapL;
+            const float dryL = twoTones (n), dryR = 0.5f * dryL;
+            const float gateGain = (n / 50) % 3 == 0 ? 0.5f : 0.05f + 0.0001f * static_cast<float> (n % 700);
 
-        const auto own = section.processSample (tapL, tapR, dryL, dryR, 2, 0.1f, 0.5f);
-        const auto fromShared = shared.processSample (tapFilters, lowPassed, dryL, dryR, 2, 0.1f, 0.5f);
-        ASSERT_EQ (own.left, fromShared.left) << "sample " << n;
-        ASSERT_EQ (own.right, fromShared.right) << "sample " << n;
+            for (size_t s : { 0u, 2u, 4u })
+                sections[s].trackLevelOnset (quick, detector, 0.3f, 0.2f, true);
+            for (size_t s : { 1u, 3u })
+                sections[s].trackTransientOnset (inHit ? dryL : 0.01f * dryL, quick, detector, 0.3f, 0.2f, true);
+
+            std::array<float, 2> lowPassed {};
+            if (useFir)
+                lowPassed = { tapFilters[0].processSample (tapL), tapFilters[1].processSample (tapR) };
+            split.processSample (tapFilters, lowPassed, dryL, dryR, 2, gateGain);
+
+            std::array<DebleedSection::Output, 2> fromShared;
+            for (size_t s : { 0u, 1u })
+            {
+                const auto own = sections[s].processSample (tapL, tapR, dryL, dryR, 2, 0.1f, gateGain);
+                fromShared[s] = sections[s + 2].processSample (split, 0.1f);
+                ASSERT_EQ (own.left, fromShared[s].left) << "section " << s << ", sample " << n;
+                ASSERT_EQ (own.right, fromShared[s].right) << "section " << s << ", sample " << n;
+                ASSERT_EQ (sections[s].getReductionDb(), sections[s + 2].getReductionDb()) << "section " << s << ", sample " << n;
+            }
+
+            if (n < 7500)
+            {
+                sections[4].advanceSample (split, 0.1f);
+                ASSERT_EQ (sections[4].getReductionDb(), sections[2].getReductionDb()) << "sample " << n;
+                ASSERT_EQ (sections[4].getGain(), sections[2].getGain()) << "sample " << n;
+            }
+            else
+            {
+                const auto out = sections[4].processSample (split, 0.1f);
+                ASSERT_EQ (out.left, fromShared[0].left) << "sample " << n;
+                ASSERT_EQ (out.right, fromShared[0].right) << "sample " << n;
+            }
+        }
     }
-    EXPECT_GT (section.getAnchor(), 0); // the hits were seen
+
+    // Both trackers saw the hits.
+    EXPECT_GT (sections[0].getAnchor(), 0);
+    EXPECT_GT (sections[1].getAnchor(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P (LinearPhaseAndStateVariable, DebleedSharedSplitTest, testing::Bool());
 
 TEST_F (DebleedSectionTest, ValuesAreSanitised)
 {
