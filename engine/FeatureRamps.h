@@ -63,5 +63,5 @@ inline float trapezoidWeight (float x, float lo, float riseEnd, float fallStart,
     const float rising = unitClamp ((x - lo) / std::max (riseEnd - lo, 1.0e-6f));
     const float falling = unitClamp ((hi - x) / std::max (hi - fallStart, 1.0e-6f));
     const float inner = x < riseEnd ? rising : (x <= fallStart ? 1.0f : falling);
-    return (x <= lo) | (x >= hi) ? 0.0f : inner;
+    return ((x <= lo) | (x >= hi)) ? 0.0f : inner;
 }

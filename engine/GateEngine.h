@@ -13,7 +13,6 @@
 #include "engine/ModeSidechainEq.h"
 #include "engine/Periodicity.h"
 #include "engine/TptFilter.h"
-#include "engine/VectorClones.h"
 #include "engine/WaveformFifo.h"
 #include "engine/WaveformPoint.h"
 
@@ -163,9 +162,10 @@ private:
     void runSidechain (juce::AudioBuffer<float>& buffer, int numSamples, int channels, int mode, bool mixing) noexcept;
     void readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
-    TORB_VECTOR_CLONES void measureBands (const BlockConstants& k, int length) noexcept;
-    TORB_VECTOR_CLONES void scoreDrum (const BlockConstants& k, int length) noexcept;
+    void measureBands (const BlockConstants& k, int length) noexcept;
+    void scoreDrum (const BlockConstants& k, int length) noexcept;
     struct Decisions;
+    void decideChunk (const BlockConstants& k, int start, int length) noexcept;
     void detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept;
     void steerDebleed (const BlockConstants& k, SampleState& s, Decisions& d, int j) noexcept;
     struct OutputFilters;

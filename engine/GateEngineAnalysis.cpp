@@ -1,0 +1,348 @@
+// The first pass over a chunk: the lookahead taps, every filter and follower that hears only the
+// input, the band measures and the drum score.
+
+#include "engine/GateEngine.h"
+
+#include "engine/FeatureRamps.h"
+#include "engine/GateEngineDetail.h"
+#include "engine/RingIndex.h"
+#include "engine/TptLanes.h"
+
+using namespace GateEngineDetail;
+
+void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
+{
+    // The current input enters the delay line before the taps are read, so that without
+    // lookahead the dry tap is the current sample.
+    const int delayLength = lookaheadDelay.getNumSamples();
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& dry = chunk.dry[(size_t) c];
+        auto& tap = chunk.tap[(size_t) c];
+        if (c >= k.channels)
+        {
+            dry.fill (0.0f);
+            tap.fill (0.0f);
+            continue;
+        }
+
+        auto* delay = lookaheadDelay.getWritePointer (c);
+        const float* input = channels[c] + start;
+        int writePos = wrapRingIndex (lookaheadWritePos + start, delayLength);
+        int readA = wrapRingIndex (k.readA + start, delayLength);
+        int readB = wrapRingIndex (k.readB + start, delayLength);
+        for (int j = 0; j < length; ++j)
+        {
+            delay[writePos] = input[j];
+            dry[(size_t) j] = delay[readA];
+            tap[(size_t) j] = k.mixPath ? delay[readB] : dry[(size_t) j];
+            writePos = writePos + 1 == delayLength ? 0 : writePos + 1;
+            readA = readA + 1 == delayLength ? 0 : readA + 1;
+            readB = readB + 1 == delayLength ? 0 : readB + 1;
+        }
+    }
+}
+
+void GateEngine::analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
+{
+    // Every filter and follower here hears only the input (and its delayed copy), so the whole
+    // chunk runs before any decision is taken.
+    const int M = k.mode;
+    const bool stereo = k.stereo;
+    const bool detectorPoints = k.collect && M != basic;
+    const float* main0 = channels[0] + start;
+    const float* main1 = stereo ? channels[1] + start : nullptr;
+    const float* det0 = k.detector[0] + start;
+    const float* det1 = stereo ? k.detector[1] + start : nullptr;
+    auto& ch = chunk;
+
+    // The filters and followers run on local copies, written back at the end: the compiler
+    // keeps their state in registers instead of reloading it after every store to the chunk.
+    auto tilt = tiltFilters, bandsMainFilter = bandFiltersMain, bandsDetectorFilter = bandFiltersDetector;
+    BiquadLanes hfHighPass; // both channels' 2 kHz high-pass side by side
+    hfHighPass.loadLane (0, highPass2k[0]);
+    hfHighPass.loadLane (1, highPass2k[1]);
+    TptLanes bodyHighPass (highPass1k[0], highPass1k[1]);
+    float detector = detectorEnv, quick = quickEnv, previousLevel = prevMainLevel;
+    float cymbal = cymbalEnv, hfLevel = hfEnv, body = bodyEnv;
+
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float m0 = main0[j];
+        const float m1 = stereo ? main1[j] : 0.0f;
+        const float d0 = det0[j];
+        const float d1 = stereo ? det1[j] : 0.0f;
+
+        // Levels and the detector's envelopes
+        const float mainLevel = stereo ? std::abs (0.5f * (m0 + m1)) : std::max (0.0f, std::abs (m0));
+        const float detLevel = stereo ? std::abs (0.5f * (d0 + d1)) : std::abs (d0);
+        follow (detector, detLevel, envAttackCoef, envReleaseCoef);
+        follow (quick, detLevel, quickAttackCoef, quickReleaseCoef);
+        ch.mainLevel[js] = mainLevel;
+        ch.env[js] = detector;
+        ch.quick[js] = quick;
+        if (detectorPoints)
+            pendingPoints[(size_t) (start + j)].detector = detector;
+
+        const float slope = mainLevel - previousLevel;
+        previousLevel = mainLevel;
+        const bool onset = slope > k.onsetSlope && mainLevel + 1e-20f > k.onsetLevel;
+        ch.onset[js] = onset ? 1.0f : 0.0f;
+        ch.attackExcess[js] = std::clamp (std::max (0.0f, quick - detector) / std::max (1e-6f, k.thrM2), 0.0f, 1.0f);
+        const bool strong = detector > k.thrOpen || (onset && detector > k.thrM6) || quick > k.thrM2;
+        ch.periodicWeight[js] = strong ? k.periodicWeight : 1.0f;
+
+        // Tilt of the main mono mix
+        const float u = stereo ? 0.5f * (m0 + m1) : m0;
+        ch.mono[js] = u;
+        const auto tilted = tilt.processSample (BiquadLanes::Vector { u, u, u, 0.0f });
+        ch.tiltLow[js] = std::abs (tilted[0]);
+        ch.tiltMid[js] = std::abs (tilted[1]);
+        ch.tiltHigh[js] = std::abs (tilted[2]);
+
+        // Bands of the main and of the detector signal
+        if (M != basic)
+        {
+            const float w = stereo ? 0.5f * (d0 + d1) : d0;
+            const auto bandsMain = bandsMainFilter.processSample (BiquadLanes::Vector { u, u, u, 0.0f });
+            const auto bandsDetector = bandsDetectorFilter.processSample (BiquadLanes::Vector { w, w, w, 0.0f });
+            ch.a1[js] = bandsMain[0];
+            ch.a2[js] = bandsMain[1];
+            ch.a3[js] = bandsMain[2];
+            ch.b1[js] = bandsDetector[0];
+            ch.b2[js] = bandsDetector[1];
+            ch.b3[js] = bandsDetector[2];
+            periodicityRing.push (bandsMain[0]);
+        }
+        else
+        {
+            // Basic listens to the level alone; the cymbal estimate only decays.
+            cymbal *= featureCoef[6];
+            ch.cymbalEnv[js] = cymbal;
+        }
+
+        // High-frequency content of the detector, for the high-frequency gate
+        const auto highs = hfHighPass.processSample (BiquadLanes::Vector { d0, stereo ? d1 : d0, 0.0f, 0.0f });
+        const float hfIn = stereo ? 0.5f * (std::abs (highs[0]) + std::abs (highs[1])) : std::max (std::abs (highs[0]), std::abs (highs[1]));
+        follow (hfLevel, hfIn, k.c2ms, k.cHold);
+        ch.hfEnv[js] = hfLevel;
+
+        // Content of the delayed signal above 1 kHz, for the body cut
+        const auto above1k = bodyHighPass.highPass (TptLanes::Vector { ch.dry[0][js], ch.dry[1][js], 0.0f, 0.0f });
+        const float bodyIn = stereo ? 0.5f * (std::abs (above1k[0]) + std::abs (above1k[1])) : std::abs (above1k[0]);
+        follow (body, bodyIn, k.c1ms, k.cDebRel);
+        ch.bodyEnv[js] = body;
+    }
+
+    tiltFilters = tilt;
+    bandFiltersMain = bandsMainFilter;
+    bandFiltersDetector = bandsDetectorFilter;
+    hfHighPass.storeLane (0, highPass2k[0]);
+    hfHighPass.storeLane (1, highPass2k[1]);
+    bodyHighPass.store (highPass1k[0], highPass1k[1], k.channels);
+    detectorEnv = detector;
+    quickEnv = quick;
+    prevMainLevel = previousLevel;
+    cymbalEnv = cymbal;
+    hfEnv = hfLevel;
+    bodyEnv = body;
+}
+
+void GateEngine::measureBands (const BlockConstants& k, int length) noexcept
+{
+    auto& ch = chunk;
+    const float bias = k.sidechainBias;
+
+    // Pure functions of the band levels: the compiler runs this loop on several samples at once.
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float a1 = std::abs (ch.a1[js]), a2 = std::abs (ch.a2[js]), a3 = std::abs (ch.a3[js]);
+        const float e1 = a1 + (std::abs (ch.b1[js]) - a1) * bias;
+        const float e2 = a2 + (std::abs (ch.b2[js]) - a2) * bias;
+        const float e3 = a3 + (std::abs (ch.b3[js]) - a3) * bias;
+        const float total = e1 + e2 + e3 + 1e-9f;
+        ch.e1[js] = e1;
+        ch.e2[js] = e2;
+        ch.e3[js] = e3;
+        ch.spectralIndex[js] = (72.0f * e1 + 220.0f * e2 + 3200.0f * e3) / total;
+        ch.hiMid[js] = e3 / (e2 + 1e-9f);
+        ch.lowShare[js] = e1 / total;
+        ch.midShare[js] = e2 / total;
+        ch.hiDominance[js] = std::clamp ((e3 - 0.85f * e2) / (e3 + e2 + 1e-9f), 0.0f, 1.0f);
+    }
+
+    // Decay depth and the cymbal estimate follow the samples in order.
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float a1 = std::abs (ch.a1[js]);
+        band1Peak = std::max (band1Peak * featureCoef[1], a1);
+        const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - a1 / band1Peak, 0.0f, 1.0f) : 0.0f;
+        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
+        hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * ch.hiMid[js];
+
+        const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
+        const float cym = k.mode == kick ? 0.0f : hiMidScore * ch.hiDominance[js];
+        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
+        ch.decayDepth[js] = decayDepth;
+        ch.hiMidSmooth[js] = hiMidSmooth;
+        ch.cymbalEnv[js] = cymbalEnv;
+    }
+}
+
+namespace
+{
+/** How much the features of one sample look like a kick, snare or tom (before the periodicity
+    and the cymbal penalty). */
+template <bool m>
+inline float kickScore (float e1, float e2, float e3, float lowShare, float spectralIndex, float attackExcess,
+                        float decayDepth, float decayWeight) noexcept
+{
+    return 0.34f * (m ? ratioRisingRamp (e1, e2 + e3, 0.95f, 1.5f) : ratioRisingRamp (e1, e2 + e3, 0.85f, 1.35f))
+           + 0.18f * (m ? ratioFallingRamp (e2, e1, 0.95f, 0.65f) : ratioFallingRamp (e2, e1, 1.1f, 0.9f))
+           + 0.14f * (m ? ratioFallingRamp (e3, e1, 0.75f, 0.5f) : ratioFallingRamp (e3, e1, 0.95f, 0.7f))
+           + 0.18f * (m ? risingRamp (lowShare, 0.4f, 0.55f) : risingRamp (lowShare, 0.34f, 0.48f))
+           + 0.10f * (m ? trapezoidWeight (spectralIndex, 40.0f, 70.0f, 260.0f, 420.0f)
+                        : trapezoidWeight (spectralIndex, 40.0f, 70.0f, 320.0f, 520.0f))
+           + 0.02f * risingRamp (attackExcess, 0.02f, 0.16f)
+           + 0.04f * decayWeight * risingRamp (decayDepth, 0.06f, 0.22f);
+}
+
+struct SnareWeights
+{
+    float body = 0.0f, crack = 0.0f, subVeto = 0.0f, onsetReq = 0.0f, decayWeight = 0.0f;
+};
+
+template <bool m>
+inline float snareScore (const SnareWeights& k, float e1, float e2, float e3, float midShare, float hiMid,
+                         float spectralIndex, float attackExcess, float decayDepth) noexcept
+{
+    const float body = std::max (0.0f, k.body);
+    const float crack = std::max (0.0f, k.crack);
+    const float weights[] = { 0.18f * body, 0.12f * crack, 0.18f * body, 0.08f, 0.24f * k.subVeto,
+                              0.12f * body, 0.08f * k.onsetReq, 0.06f * k.decayWeight };
+    const float subHi = m ? juce::jmap (k.subVeto, 0.0f, 2.0f, 1.3f, 0.9f) : juce::jmap (k.subVeto, 0.0f, 2.0f, 1.4f, 1.0f);
+    const float terms[] = {
+        m ? trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1200.0f, 2300.0f) : trapezoidWeight (spectralIndex, 130.0f, 190.0f, 1500.0f, 2800.0f),
+        m ? trapezoidWeight (hiMid, 0.2f, 0.38f, 1.1f, 1.9f) : trapezoidWeight (hiMid, 0.2f, 0.38f, 1.25f, 2.2f),
+        m ? ratioRisingRamp (e2, e1, 0.95f, 1.45f) : ratioRisingRamp (e2, e1, 0.9f, 1.3f),
+        m ? ratioFallingRamp (e3, e2, 1.7f, 1.35f) : ratioFallingRamp (e3, e2, 1.9f, 1.55f),
+        ratioFallingRamp (e1, e2, subHi, m ? 0.7f : 0.9f),
+        m ? risingRamp (midShare, 0.22f, 0.36f) : risingRamp (midShare, 0.18f, 0.32f),
+        risingRamp (attackExcess, 0.03f * k.onsetReq, 0.16f * k.onsetReq),
+        risingRamp (decayDepth, 0.05f, 0.16f)
+    };
+    float sum = 0.0f, weightSum = 0.0f;
+    for (size_t t = 0; t < std::size (terms); ++t)
+    {
+        sum += weights[t] * terms[t];
+        weightSum += weights[t];
+    }
+    return sum / std::max (1e-6f, weightSum);
+}
+
+template <bool m>
+inline float tomScore (float e1, float e2, float e3, float lowShare, float midShare, float spectralIndex,
+                       float attackExcess, float decayDepth, float decayWeight) noexcept
+{
+    return 0.18f * (m ? ratioRisingRamp (e1, e3, 0.55f, 0.95f) : ratioRisingRamp (e1, e3, 0.45f, 0.8f))
+           + 0.16f * (m ? ratioRisingRamp (e2, e3, 0.35f, 0.75f) : ratioRisingRamp (e2, e3, 0.25f, 0.6f))
+           + 0.18f * (m ? ratioFallingRamp (e1, e2 + e3, 1.15f, 0.88f) : ratioFallingRamp (e1, e2 + e3, 1.3f, 0.96f))
+           + 0.10f * (m ? ratioFallingRamp (e3, e2, 1.5f, 1.0f) : ratioFallingRamp (e3, e2, 1.75f, 1.18f))
+           + 0.14f * (m ? risingRamp (lowShare + midShare, 0.52f, 0.65f) : risingRamp (lowShare + midShare, 0.46f, 0.58f))
+           + 0.12f * (m ? trapezoidWeight (spectralIndex, 90.0f, 150.0f, 700.0f, 1400.0f)
+                        : trapezoidWeight (spectralIndex, 90.0f, 150.0f, 900.0f, 1800.0f))
+           + 0.04f * risingRamp (attackExcess, 0.03f, 0.14f)
+           + 0.08f * decayWeight * fallingRamp (decayDepth, 0.05f, 0.22f);
+}
+
+/** The raw drum score of every sample of the chunk, for one Mode and Mixing setting. */
+template <int mode, bool m, typename Chunk>
+void rawDrumScores (Chunk& ch, int length, const SnareWeights& weights) noexcept
+{
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float e1 = ch.e1[js], e2 = ch.e2[js], e3 = ch.e3[js];
+        const float attackExcess = ch.attackExcess[js], depth = ch.decayDepth[js];
+        if constexpr (mode == kick)
+            ch.score[js] = kickScore<m> (e1, e2, e3, ch.lowShare[js], ch.spectralIndex[js], attackExcess, depth, weights.decayWeight);
+        else if constexpr (mode == snare)
+            ch.score[js] = snareScore<m> (weights, e1, e2, e3, ch.midShare[js], ch.hiMid[js], ch.spectralIndex[js], attackExcess, depth);
+        else
+            ch.score[js] = tomScore<m> (e1, e2, e3, ch.lowShare[js], ch.midShare[js], ch.spectralIndex[js], attackExcess, depth, weights.decayWeight);
+    }
+}
+} // namespace
+
+void GateEngine::scoreDrum (const BlockConstants& k, int length) noexcept
+{
+    auto& ch = chunk;
+    const int M = k.mode;
+    const bool m = k.mixing;
+
+    // Pure functions of the features, one loop per Mode and Mixing setting: the compiler runs
+    // them on several samples at once.
+    const SnareWeights weights { k.snareBody, k.snareCrack, k.subVeto, k.onsetReq, k.decayWeight };
+    if (M == kick)
+        m ? rawDrumScores<kick, true> (ch, length, weights) : rawDrumScores<kick, false> (ch, length, weights);
+    else if (M == snare)
+        m ? rawDrumScores<snare, true> (ch, length, weights) : rawDrumScores<snare, false> (ch, length, weights);
+    else
+        m ? rawDrumScores<toms, true> (ch, length, weights) : rawDrumScores<toms, false> (ch, length, weights);
+
+    const float blend = M == kick ? 0.08f : (M == snare ? 0.1f : 0.12f);
+    const float penalty = M == kick ? (m ? 0.35f : 0.15f) : (M == snare ? (m ? 0.75f : 0.45f) : (m ? 0.9f : 0.55f));
+    const float smoothLo = m ? 1.1f : 1.25f, smoothHi = m ? 2.1f : 2.5f;
+    const float nowLo = m ? 1.0f : 1.1f, nowHi = m ? 2.2f : 2.6f;
+    const float baseThr = M == kick ? (m ? 0.54f : 0.3f) : (M == snare ? (m ? 0.6f : 0.34f) : (m ? 0.57f : 0.32f));
+    const float thrSlope = M == kick ? 0.04f : (M == snare ? 0.1f : 0.07f);
+    const float adj = 0.15f * k.retainReject - 0.05f;
+    const float holdMargin = m ? 0.08f : 0.05f, holdAdj = adj * (m ? 0.85f : 0.65f);
+
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+
+        // Periodicity blend (the periodicity counts for strong samples only)
+        const float score = (1.0f - blend) * ch.score[js] + blend * ch.periodicWeight[js];
+
+        // Cymbal penalty
+        const float c1 = risingRamp (ch.hiMidSmooth[js], smoothLo, smoothHi);
+        const float c2 = risingRamp (ch.hiMid[js], nowLo, nowHi);
+        ch.score[js] = std::clamp (score * (1.0f - penalty * c1 * c2), 0.0f, 1.0f);
+
+        // Thresholds on the score
+        const float t = std::clamp ((ch.attackExcess[js] - 0.02f) / 0.16f, 0.0f, 1.0f);
+        const float thr1 = std::clamp (baseThr - thrSlope * t, 0.2f, 0.9f);
+        ch.openThr[js] = std::clamp (thr1 + adj, 0.18f, 0.95f);
+        ch.holdThr[js] = std::clamp (std::max (thr1 - holdMargin, 0.18f) + holdAdj, 0.15f, 0.9f);
+    }
+
+    // The sections open at the same threshold, except for a snare in MIXING.
+    if (M == snare && m)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            const auto js = static_cast<size_t> (j);
+            const float t = std::clamp ((ch.attackExcess[js] - 0.02f) / 0.16f, 0.0f, 1.0f);
+            ch.sectionThr[js] = std::clamp (std::clamp (0.4f - 0.1f * t, 0.2f, 0.9f) + adj, 0.18f, 0.95f);
+        }
+    }
+    else
+    {
+        ch.sectionThr = ch.openThr;
+    }
+
+    // In MIXING the score is smoothed, in order.
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        follow (scoreEnv, ch.score[js], featureCoef[7], featureCoef[8]);
+        if (m)
+            ch.score[js] = scoreEnv;
+    }
+}
+
