@@ -1,6 +1,7 @@
 #include "engine/ModeSidechainEq.h"
 
 #include "engine/SecondOrderCoefficients.h"
+#include "engine/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ void ModeSidechainEq::processChannel (float* samples, int numSamples, int channe
     }
 }
 
-void ModeSidechainEq::processInPlace (const juce::dsp::AudioBlock<float>& block, bool allPass) noexcept
+TORB_VECTOR_CLONES void ModeSidechainEq::processInPlace (const juce::dsp::AudioBlock<float>& block, bool allPass) noexcept
 {
     const auto numSamples = static_cast<int> (block.getNumSamples());
     const auto numChannels = std::min (static_cast<int> (block.getNumChannels()), 2);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <utility>
 
 /** One peak band of the mode EQ. */
@@ -43,8 +44,9 @@ ModeEqSettings modeEqSettings (int modeIndex, bool mixing, const EngineTuning& t
 
     Every stage computes exactly what juce::dsp::IIR::Filter computes in a processor chain,
     block by block (its states are rounded to zero at the end of each block as there, and a
-    bypassed stage keeps filtering), but runs all stages of a sample in turn with the states in
-    registers. Nothing allocates;
+    bypassed stage keeps filtering), but keeps the states in registers: one channel runs all
+    stages of a sample in turn, two channels run in vector lanes with groups of stages working
+    on successive samples at once. Nothing allocates;
     update does nothing while the settings stay within 0.01 of those last applied, and leaves
     the filter state alone when it recomputes. */
 class ModeSidechainEq
@@ -109,108 +111,144 @@ private:
     template <bool secondStagesPass, bool allPass>
     void processChannel (float* samples, int numSamples, int channel) noexcept;
 
+    using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using QuadMask = int __attribute__ ((vector_size (4 * sizeof (int))));
+    using Oct = float __attribute__ ((vector_size (8 * sizeof (float))));
+    using OctMask = int __attribute__ ((vector_size (8 * sizeof (int))));
+
+    /** True where eight-float vectors are native (the cascade then runs in four parts, else two). */
+    static bool hasEightFloatVectors() noexcept
+    {
+#if defined(__x86_64__)
+        return __builtin_cpu_supports ("x86-64-v3");
+#else
+        return false;
+#endif
+    }
+
     template <bool secondStagesPass, bool allPass, typename Then>
     Then runStereo (const float* left, const float* right, int numSamples, Then then) noexcept
     {
-        // The same arithmetic as processChannel, one channel per lane, with the cascade split in
-        // two halves that work at once: lanes 0 and 1 run stages 0-3 on sample i while lanes 2
-        // and 3 run stages 4-7 on sample i - 2, which left the first half two steps earlier.
-        // Every stage of every channel still sees its own samples in order, so each computes
-        // the very same floats; the two halves' recursions just overlap.
-        using Quad = StereoSample;
-        using Mask = int __attribute__ ((vector_size (4 * sizeof (int))));
-        constexpr size_t half = numStages / 2;
+        if (hasEightFloatVectors())
+            return runStereoInParts<4, secondStagesPass, allPass> (left, right, numSamples, std::move (then));
+        return runStereoInParts<2, secondStagesPass, allPass> (left, right, numSamples, std::move (then));
+    }
 
-        std::array<Quad, half> b0, b1, b2, a1, a2, s1, s2;
-        for (size_t k = 0; k < half; ++k)
+    template <int groups, bool secondStagesPass, bool allPass, typename Then>
+    Then runStereoInParts (const float* left, const float* right, int numSamples, Then then) noexcept
+    {
+        // The same arithmetic as processChannel, one channel per lane, with the cascade split in
+        // groups of stages that work at once: lanes 2g and 2g + 1 run group g on sample
+        // i - 2g, which left the group before two steps earlier. Every stage of every channel
+        // still sees its own samples in order, so each computes the very same floats; the
+        // groups' recursions just overlap. Vectors are only passed by reference, so the code is
+        // the same whether or not the processor has eight-float registers.
+        static_assert (groups == 2 || groups == 4);
+        using Vector = std::conditional_t<groups == 4, Oct, Quad>;
+        using Mask = std::conditional_t<groups == 4, OctMask, QuadMask>;
+        constexpr int perGroup = numStages / groups, delay = 2, lead = delay * (groups - 1);
+
+        std::array<Vector, perGroup> b0, b1, b2, a1, a2, s1, s2;
+        for (size_t p = 0; p < perGroup; ++p)
         {
-            const auto front = stages[k][0].getCoefficients();
-            const auto back = stages[k + half][0].getCoefficients();
-            b0[k] = Quad { front[0], front[0], back[0], back[0] };
-            b1[k] = Quad { front[1], front[1], back[1], back[1] };
-            b2[k] = Quad { front[2], front[2], back[2], back[2] };
-            a1[k] = Quad { front[3], front[3], back[3], back[3] };
-            a2[k] = Quad { front[4], front[4], back[4], back[4] };
-            const auto fl = stages[k][0].getState(), fr = stages[k][1].getState();
-            const auto bl = stages[k + half][0].getState(), br = stages[k + half][1].getState();
-            s1[k] = Quad { fl[0], fr[0], bl[0], br[0] };
-            s2[k] = Quad { fl[1], fr[1], bl[1], br[1] };
+            for (size_t g = 0; g < groups; ++g)
+            {
+                const auto stage = g * perGroup + p;
+                const auto c = stages[stage][0].getCoefficients();
+                for (size_t ch = 0; ch < 2; ++ch)
+                {
+                    const auto lane = 2 * g + ch;
+                    b0[p][lane] = c[0];
+                    b1[p][lane] = c[1];
+                    b2[p][lane] = c[2];
+                    a1[p][lane] = c[3];
+                    a2[p][lane] = c[4];
+                    s1[p][lane] = stages[stage][ch].getState()[0];
+                    s2[p][lane] = stages[stage][ch].getState()[1];
+                }
+            }
         }
 
-        // One step of both halves on x; a half whose lanes hold no sample yet (the first two
-        // steps) or any more (the last two) keeps its state.
-        const auto step = [&] (Quad x, bool frontRuns, bool backRuns) noexcept
+        // One step of every group on x (in place). At the edges of the block some groups hold
+        // no sample; they keep their state (their lanes of running are 0).
+        const auto step = [&] (Vector& x, const Mask* running) noexcept
         {
-            for (size_t k = 0; k < half; ++k)
+            for (size_t p = 0; p < perGroup; ++p)
             {
-                const Quad y = (b0[k] * x) + s1[k];
-                const Quad n1 = (b1[k] * x) - (a1[k] * y) + s2[k];
-                const Quad n2 = (b2[k] * x) - (a2[k] * y);
+                const Vector y = (b0[p] * x) + s1[p];
+                const Vector n1 = (b1[p] * x) - (a1[p] * y) + s2[p];
+                const Vector n2 = (b2[p] * x) - (a2[p] * y);
+                s1[p] = running == nullptr ? n1 : (*running != 0 ? n1 : s1[p]);
+                s2[p] = running == nullptr ? n2 : (*running != 0 ? n2 : s2[p]);
 
-                if (frontRuns && backRuns)
-                {
-                    s1[k] = n1;
-                    s2[k] = n2;
-                }
-                else
-                {
-                    const Mask keep = frontRuns ? Mask { 0, 1, 6, 7 } : Mask { 4, 5, 2, 3 };
-                    s1[k] = __builtin_shuffle (n1, s1[k], keep);
-                    s2[k] = __builtin_shuffle (n2, s2[k], keep);
-                }
-
-                // Stage k + 4 is the second low-pass stage, stage k the second high-pass one.
+                // Stage 1 is the second high-pass stage, stage 7 the second low-pass stage:
+                // their lanes let x through.
                 if constexpr (allPass)
                     continue;
-                else if (secondStagesPass && k == highPass2)
-                    x = __builtin_shuffle (y, x, Mask { 4, 5, 2, 3 });
-                else if (secondStagesPass && k + half == lowPass2)
-                    x = __builtin_shuffle (y, x, Mask { 0, 1, 6, 7 });
+                else if constexpr (secondStagesPass && groups == 4)
+                    x = p == 1 ? __builtin_shuffle (y, x, Mask { 8, 9, 2, 3, 4, 5, 14, 15 }) : y;
+                else if constexpr (secondStagesPass)
+                    x = p == 1 ? __builtin_shuffle (y, x, Mask { 4, 5, 2, 3 }) : p == 3 ? __builtin_shuffle (y, x, Mask { 0, 1, 6, 7 }) : y;
                 else
                     x = y;
             }
-            return x;
         };
 
-        // The outputs of the last two steps: the first half's result of a sample enters the
-        // second half two steps later.
-        Quad previous {}, beforePrevious {};
-        const auto input = [left, right] (int i) noexcept { return Quad { left[i], right[i], 0.0f, 0.0f }; };
-        const auto advance = [&] (int i, bool frontRuns, bool backRuns) noexcept
+        // The outputs of the last two steps: a group's result enters the next group two steps
+        // later.
+        Vector previous {}, beforePrevious {};
+        const auto advance = [&] (int i, bool edge) noexcept
         {
-            if (! frontRuns && ! backRuns) // a one-sample block: it is between the halves
+            Vector fresh {};
+            if (i < numSamples)
             {
-                beforePrevious = previous;
-                previous = Quad {};
-                return;
+                fresh[0] = left[i];
+                fresh[1] = right[i];
             }
 
-            const Quad fresh = frontRuns ? input (i) : Quad {};
-            const Quad out = step (__builtin_shuffle (fresh, beforePrevious, Mask { 0, 1, 4, 5 }), frontRuns, backRuns);
-            if (backRuns)
-                then (i - 2, __builtin_shuffle (out, Quad {}, Mask { 2, 3, 4, 5 }));
+            Vector x;
+            if constexpr (groups == 4)
+                x = __builtin_shuffle (fresh, beforePrevious, Mask { 0, 1, 8, 9, 10, 11, 12, 13 });
+            else
+                x = __builtin_shuffle (fresh, beforePrevious, Mask { 0, 1, 4, 5 });
+
+            if (edge)
+            {
+                Mask running {};
+                for (int g = 0; g < groups; ++g)
+                {
+                    const int sample = i - delay * g;
+                    running[2 * g] = running[2 * g + 1] = sample >= 0 && sample < numSamples ? -1 : 0;
+                }
+                step (x, &running);
+            }
+            else
+            {
+                step (x, nullptr);
+            }
+
+            if (i >= lead)
+                then (i - lead, StereoSample { x[2 * groups - 2], x[2 * groups - 1], 0.0f, 0.0f });
             beforePrevious = previous;
-            previous = out;
+            previous = x;
         };
 
-        const int lead = std::min (numSamples, 2);
-        for (int i = 0; i < lead; ++i)
-            advance (i, true, false);
-        for (int i = lead; i < 2; ++i)
-            advance (i, false, false);
-        for (int i = 2; i < numSamples; ++i)
-            advance (i, true, true);
-        for (int i = std::max (numSamples, 2); i < numSamples + 2; ++i)
-            advance (i, false, true);
+        int i = 0;
+        for (; i < std::min (numSamples, lead); ++i)
+            advance (i, true);
+        for (; i < numSamples; ++i)
+            advance (i, false);
+        for (; i < numSamples + lead; ++i)
+            advance (i, true);
 
-        for (size_t k = 0; k < half; ++k)
-            for (size_t ch = 0; ch < 2; ++ch)
-            {
-                stages[k][ch].setState ({ s1[k][ch], s2[k][ch] });
-                stages[k + half][ch].setState ({ s1[k][ch + 2], s2[k][ch + 2] });
-                stages[k][ch].snapToZero();
-                stages[k + half][ch].snapToZero();
-            }
+        for (size_t p = 0; p < perGroup; ++p)
+            for (size_t g = 0; g < groups; ++g)
+                for (size_t ch = 0; ch < 2; ++ch)
+                {
+                    auto& filter = stages[g * perGroup + p][ch];
+                    filter.setState ({ s1[p][2 * g + ch], s2[p][2 * g + ch] });
+                    filter.snapToZero();
+                }
 
         return then;
     }
