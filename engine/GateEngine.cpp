@@ -418,7 +418,7 @@ void GateEngine::fullReset (int mode) noexcept
 }
 
 //==============================================================================
-TORB_VECTOR_CLONES void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int channels, int mode, bool mixing) noexcept
+void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int channels, int mode, bool mixing) noexcept
 {
     modeEqChain.updateModeEq (mode, sampleRate, mixing, tuning);
 

@@ -1,7 +1,6 @@
 #include "engine/ModeSidechainEq.h"
 
 #include "engine/SecondOrderCoefficients.h"
-#include "engine/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +114,7 @@ void ModeSidechainEq::processChannel (float* samples, int numSamples, int channe
     }
 }
 
-TORB_VECTOR_CLONES void ModeSidechainEq::processInPlace (const juce::dsp::AudioBlock<float>& block, bool allPass) noexcept
+void ModeSidechainEq::processInPlace (const juce::dsp::AudioBlock<float>& block, bool allPass) noexcept
 {
     const auto numSamples = static_cast<int> (block.getNumSamples());
     const auto numChannels = std::min (static_cast<int> (block.getNumChannels()), 2);
@@ -129,10 +128,7 @@ TORB_VECTOR_CLONES void ModeSidechainEq::processInPlace (const juce::dsp::AudioB
             left[i] = y[0];
             right[i] = y[1];
         };
-        if (allPass)
-            runStereo<false, true> (left, right, numSamples, store);
-        else
-            processStereo (left, right, numSamples, store);
+        runStereo (left, right, numSamples, secondStagesBypassed, allPass, store);
         return;
     }
 

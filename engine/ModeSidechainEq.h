@@ -96,9 +96,7 @@ public:
     template <typename Then>
     Then processStereo (const float* left, const float* right, int numSamples, Then then) noexcept
     {
-        if (secondStagesBypassed)
-            return runStereo<true, false> (left, right, numSamples, std::move (then));
-        return runStereo<false, false> (left, right, numSamples, std::move (then));
+        return runStereo (left, right, numSamples, secondStagesBypassed, false, std::move (then));
     }
 
     /** The coefficients of a stage as { b0, b1, b2, a1, a2 } (a0 = 1). */
@@ -116,7 +114,8 @@ private:
     using Oct = float __attribute__ ((vector_size (8 * sizeof (float))));
     using OctMask = int __attribute__ ((vector_size (8 * sizeof (int))));
 
-    /** True where eight-float vectors are native (the cascade then runs in four parts, else two). */
+    /** True where the processor has eight-float vectors (and the rest of x86-64-v3): the
+        cascade then runs in four groups of stages, built for that processor, else in two. */
     static bool hasEightFloatVectors() noexcept
     {
 #if defined(__x86_64__)
@@ -126,16 +125,39 @@ private:
 #endif
     }
 
-    template <bool secondStagesPass, bool allPass, typename Then>
-    Then runStereo (const float* left, const float* right, int numSamples, Then then) noexcept
+    template <typename Then>
+    Then runStereo (const float* left, const float* right, int numSamples, bool secondStagesPass, bool allPass, Then then) noexcept
     {
+#if defined(__x86_64__)
         if (hasEightFloatVectors())
-            return runStereoInParts<4, secondStagesPass, allPass> (left, right, numSamples, std::move (then));
-        return runStereoInParts<2, secondStagesPass, allPass> (left, right, numSamples, std::move (then));
+            return runStereoEightFloat (left, right, numSamples, secondStagesPass, allPass, std::move (then));
+#endif
+        return runStereoGroups<2> (left, right, numSamples, secondStagesPass, allPass, std::move (then));
+    }
+
+#if defined(__x86_64__)
+    template <typename Then>
+    __attribute__ ((target ("arch=x86-64-v3"))) Then runStereoEightFloat (const float* left, const float* right, int numSamples,
+                                                                          bool secondStagesPass, bool allPass, Then then) noexcept
+    {
+        return runStereoGroups<4> (left, right, numSamples, secondStagesPass, allPass, std::move (then));
+    }
+#endif
+
+    /** Always inlined, so that it is built for the processor its caller is built for. */
+    template <int groups, typename Then>
+    __attribute__ ((always_inline)) Then runStereoGroups (const float* left, const float* right, int numSamples,
+                                                          bool secondStagesPass, bool allPass, Then then) noexcept
+    {
+        if (allPass)
+            return runStereoInParts<groups, false, true> (left, right, numSamples, std::move (then));
+        if (secondStagesPass)
+            return runStereoInParts<groups, true, false> (left, right, numSamples, std::move (then));
+        return runStereoInParts<groups, false, false> (left, right, numSamples, std::move (then));
     }
 
     template <int groups, bool secondStagesPass, bool allPass, typename Then>
-    Then runStereoInParts (const float* left, const float* right, int numSamples, Then then) noexcept
+    __attribute__ ((always_inline)) Then runStereoInParts (const float* left, const float* right, int numSamples, Then then) noexcept
     {
         // The same arithmetic as processChannel, one channel per lane, with the cascade split in
         // groups of stages that work at once: lanes 2g and 2g + 1 run group g on sample
