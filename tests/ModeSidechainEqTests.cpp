@@ -245,7 +245,7 @@ TEST_P (ModeSidechainEqStereoTest, HandsOnEachSampleInOrderAsProcessComputesIt)
     };
 
     juce::Random random (5);
-    for (const int length : { 1, 2, 3, 1, 4, 5, 64, 2, 511, 1, 3 })
+    for (const int length : { 1, 2, 3, 1, 4, 5, 6, 7, 64, 2, 511, 1, 3, 6 })
     {
         juce::AudioBuffer<float> input (2, length);
         for (int ch = 0; ch < 2; ++ch)
