@@ -114,53 +114,6 @@ void ModeSidechainEq::processChannel (float* samples, int numSamples, int channe
     }
 }
 
-template <bool secondStagesPass, bool allPass>
-void ModeSidechainEq::processStereo (float* left, float* right, int numSamples) noexcept
-{
-    // The same arithmetic as processChannel, with the left channel in lane 0 and the right in
-    // lane 1 of each vector (lanes 2 and 3 stay zero).
-    using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
-
-    std::array<Quad, numStages> b0, b1, b2, a1, a2, s1, s2;
-    for (size_t s = 0; s < numStages; ++s)
-    {
-        const auto c = stages[s][0].getCoefficients();
-        b0[s] = Quad {} + c[0];
-        b1[s] = Quad {} + c[1];
-        b2[s] = Quad {} + c[2];
-        a1[s] = Quad {} + c[3];
-        a2[s] = Quad {} + c[4];
-        const auto l = stages[s][0].getState();
-        const auto r = stages[s][1].getState();
-        s1[s] = Quad { l[0], r[0], 0.0f, 0.0f };
-        s2[s] = Quad { l[1], r[1], 0.0f, 0.0f };
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        Quad x { left[i], right[i], 0.0f, 0.0f };
-        for (size_t s = 0; s < numStages; ++s)
-        {
-            const Quad y = (b0[s] * x) + s1[s];
-            s1[s] = (b1[s] * x) - (a1[s] * y) + s2[s];
-            s2[s] = (b2[s] * x) - (a2[s] * y);
-            const bool passed = allPass || (secondStagesPass && (s == highPass2 || s == lowPass2));
-            if (! passed)
-                x = y;
-        }
-        left[i] = x[0];
-        right[i] = x[1];
-    }
-
-    for (size_t s = 0; s < numStages; ++s)
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            auto& filter = stages[s][ch];
-            filter.setState ({ s1[s][ch], s2[s][ch] });
-            filter.snapToZero();
-        }
-}
-
 void ModeSidechainEq::processInPlace (const juce::dsp::AudioBlock<float>& block, bool allPass) noexcept
 {
     const auto numSamples = static_cast<int> (block.getNumSamples());
@@ -170,12 +123,12 @@ void ModeSidechainEq::processInPlace (const juce::dsp::AudioBlock<float>& block,
     {
         auto* left = block.getChannelPointer (0);
         auto* right = block.getChannelPointer (1);
-        if (allPass)
-            processStereo<false, true> (left, right, numSamples);
-        else if (secondStagesBypassed)
-            processStereo<true, false> (left, right, numSamples);
-        else
-            processStereo<false, false> (left, right, numSamples);
+        const auto store = [left, right] (int i, StereoSample y) noexcept
+        {
+            left[i] = y[0];
+            right[i] = y[1];
+        };
+        runStereo (left, right, numSamples, secondStagesBypassed, allPass, store);
         return;
     }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 using testsupport::biquadMagnitude;
@@ -209,4 +211,66 @@ TEST_F (ModeSidechainEqTest, MatchesAFrameworkChainBitForBit)
                 ASSERT_EQ (ours.getSample (ch, i), theirs.getSample (ch, i)) << "block " << block << " channel " << ch << " sample " << i;
     }
 }
+
+//==============================================================================
+// The engine runs its next detector stages inside the EQ's loop: every sample must reach them
+// once, in order, with the same floats as each channel alone through the one-channel path, and
+// the states must carry across blocks of any length (the shortest ones included).
+class ModeSidechainEqStereoTest : public testing::TestWithParam<bool> {};
+
+TEST_P (ModeSidechainEqStereoTest, HandsOnEachSampleInOrderAsProcessComputesIt)
+{
+    const bool mixing = GetParam();
+    EngineTuning tuning;
+    ModeSidechainEq ours, theirLeft, theirRight;
+    for (auto* eq : { &ours, &theirLeft, &theirRight })
+    {
+        eq->prepare (sampleRate, 512);
+        eq->updateModeEq (1, sampleRate, mixing, tuning);
+    }
+
+    struct Collect
+    {
+        std::vector<float>* left;
+        std::vector<float>* right;
+        int expectedIndex = 0;
+        bool inOrder = true;
+
+        void operator() (int i, ModeSidechainEq::StereoSample y)
+        {
+            inOrder = inOrder && i == expectedIndex++;
+            (*left)[static_cast<size_t> (i)] = y[0];
+            (*right)[static_cast<size_t> (i)] = y[1];
+        }
+    };
+
+    juce::Random random (5);
+    for (const int length : { 1, 2, 3, 1, 4, 5, 6, 7, 64, 2, 511, 1, 3, 6 })
+    {
+        juce::AudioBuffer<float> input (2, length);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                input.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+        juce::AudioBuffer<float> expected (input);
+        juce::dsp::AudioBlock<float> block (expected);
+        auto leftBlock = block.getSingleChannelBlock (0), rightBlock = block.getSingleChannelBlock (1);
+        theirLeft.process (juce::dsp::ProcessContextReplacing<float> (leftBlock));
+        theirRight.process (juce::dsp::ProcessContextReplacing<float> (rightBlock));
+
+        std::vector<float> left (static_cast<size_t> (length), -9.0f), right (left);
+        const auto collected = ours.processStereo (input.getReadPointer (0), input.getReadPointer (1), length,
+                                                   Collect { &left, &right });
+
+        EXPECT_TRUE (collected.inOrder) << "length " << length;
+        EXPECT_EQ (collected.expectedIndex, length);
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_EQ (left[static_cast<size_t> (i)], expected.getSample (0, i)) << "length " << length << " sample " << i;
+            ASSERT_EQ (right[static_cast<size_t> (i)], expected.getSample (1, i)) << "length " << length << " sample " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (ModeSidechainEq, ModeSidechainEqStereoTest, testing::Bool());
 } // namespace
