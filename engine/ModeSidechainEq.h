@@ -115,10 +115,11 @@ private:
     using OctMask = int __attribute__ ((vector_size (8 * sizeof (int))));
 
     /** True where the processor has eight-float vectors (and the rest of x86-64-v3): the
-        cascade then runs in four groups of stages, built for that processor, else in two. */
+        cascade then runs in four groups of stages, built for that processor, else in two.
+        (clang cannot ask for the whole level at once, so its builds keep to two groups.) */
     static bool hasEightFloatVectors() noexcept
     {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && ! defined(__clang__)
         return __builtin_cpu_supports ("x86-64-v3");
 #else
         return false;
