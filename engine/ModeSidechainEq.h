@@ -209,9 +209,9 @@ private:
                 if constexpr (allPass)
                     continue;
                 else if constexpr (secondStagesPass && groups == 4)
-                    x = p == 1 ? __builtin_shuffle (y, x, Mask { 8, 9, 2, 3, 4, 5, 14, 15 }) : y;
+                    x = p == 1 ? __builtin_shufflevector (y, x, 8, 9, 2, 3, 4, 5, 14, 15) : y;
                 else if constexpr (secondStagesPass)
-                    x = p == 1 ? __builtin_shuffle (y, x, Mask { 4, 5, 2, 3 }) : p == 3 ? __builtin_shuffle (y, x, Mask { 0, 1, 6, 7 }) : y;
+                    x = p == 1 ? __builtin_shufflevector (y, x, 4, 5, 2, 3) : p == 3 ? __builtin_shufflevector (y, x, 0, 1, 6, 7) : y;
                 else
                     x = y;
             }
@@ -231,9 +231,9 @@ private:
 
             Vector x;
             if constexpr (groups == 4)
-                x = __builtin_shuffle (fresh, beforePrevious, Mask { 0, 1, 8, 9, 10, 11, 12, 13 });
+                x = __builtin_shufflevector (fresh, beforePrevious, 0, 1, 8, 9, 10, 11, 12, 13);
             else
-                x = __builtin_shuffle (fresh, beforePrevious, Mask { 0, 1, 4, 5 });
+                x = __builtin_shufflevector (fresh, beforePrevious, 0, 1, 4, 5);
 
             if (edge)
             {
