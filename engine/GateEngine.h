@@ -159,6 +159,7 @@ private:
     void setSvfCutoff (Svf& filter, float hz) noexcept;
     float clampCutoff (float hz) const noexcept;
     double samplesForMs (float ms) const noexcept;
+    bool updateSidechainCutoffs (float hp, float lp) noexcept;
     void runSidechain (juce::AudioBuffer<float>& buffer, int numSamples, int channels, int mode, bool mixing) noexcept;
     void readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;

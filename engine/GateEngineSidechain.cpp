@@ -8,6 +8,26 @@
 
 using namespace GateEngineDetail;
 
+bool GateEngine::updateSidechainCutoffs (float hp, float lp) noexcept
+{
+    // The filters follow the cutoffs once they have moved by more than a hundredth of a hertz.
+    const bool hpMoved = std::abs (hp - lastSidechainHpfHz) > 0.01f;
+    const bool lpMoved = std::abs (lp - lastSidechainLpfHz) > 0.01f;
+    if (! (hpMoved || lpMoved))
+        return false;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        if (hpMoved)
+            setSvfCutoff (sidechainHighPass[(size_t) c], hp);
+        if (lpMoved)
+            setSvfCutoff (sidechainLowPass[(size_t) c], lp);
+    }
+    lastSidechainHpfHz = hp;
+    lastSidechainLpfHz = lp;
+    return true;
+}
+
 void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int channels, int mode, bool mixing) noexcept
 {
     modeEqChain.updateModeEq (mode, sampleRate, mixing, tuning);
@@ -52,32 +72,20 @@ void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int chan
 
     const Quad transientCoefs = Quad {} + transientCoef, transientInput = Quad {} + (1.0f - transientCoef);
 
+    const auto makeStages = [&]
+    {
+        return StereoStages { transientCoefs, transientInput, Quad { transientEnv[0], transientEnv[1], 0.0f, 0.0f }, transientGain,
+                              TptLanes (sidechainHighPass[0], sidechainHighPass[1]), TptLanes (sidechainLowPass[0], sidechainLowPass[1]),
+                              left, right };
+    };
+
     const bool settled = ! (sidechainHpfSmoother.isSmoothing() || sidechainLpfSmoother.isSmoothing() || transientSmoother.isSmoothing());
     if (stereo && settled)
     {
         // Nothing moves: every sample would see the smoothers' targets, so one cutoff check does,
         // and the EQ hands each sample straight on to the next stages in the same loop.
-        const float hp = sidechainHpfSmoother.getTargetValue();
-        const float lp = sidechainLpfSmoother.getTargetValue();
-        const bool hpMoved = std::abs (hp - lastSidechainHpfHz) > 0.01f;
-        const bool lpMoved = std::abs (lp - lastSidechainLpfHz) > 0.01f;
-        if (hpMoved || lpMoved)
-        {
-            for (int c = 0; c < 2; ++c)
-            {
-                if (hpMoved)
-                    setSvfCutoff (sidechainHighPass[(size_t) c], hp);
-                if (lpMoved)
-                    setSvfCutoff (sidechainLowPass[(size_t) c], lp);
-            }
-            lastSidechainHpfHz = hp;
-            lastSidechainLpfHz = lp;
-        }
-
-        StereoStages next { transientCoefs, transientInput, Quad { transientEnv[0], transientEnv[1], 0.0f, 0.0f }, transientGain,
-                            TptLanes (sidechainHighPass[0], sidechainHighPass[1]), TptLanes (sidechainLowPass[0], sidechainLowPass[1]),
-                            left, right };
-
+        updateSidechainCutoffs (sidechainHpfSmoother.getTargetValue(), sidechainLpfSmoother.getTargetValue());
+        auto next = makeStages();
         next = modeEqChain.processStereo (buffer.getReadPointer (0), buffer.getReadPointer (1), n, next);
 
         next.highPass.store (sidechainHighPass[0], sidechainHighPass[1], channels);
@@ -92,9 +100,7 @@ void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int chan
     auto block = juce::dsp::AudioBlock<float> (scratchBuffer).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
     modeEqChain.process (juce::dsp::ProcessContextReplacing<float> (block));
 
-    StereoStages next { transientCoefs, transientInput, Quad { transientEnv[0], transientEnv[1], 0.0f, 0.0f }, transientGain,
-                        TptLanes (sidechainHighPass[0], sidechainHighPass[1]), TptLanes (sidechainLowPass[0], sidechainLowPass[1]),
-                        left, right };
+    auto next = makeStages();
 
     for (int i = 0; i < n; ++i)
     {
@@ -103,24 +109,10 @@ void GateEngine::runSidechain (juce::AudioBuffer<float>& buffer, int n, int chan
         if (transientSmoother.isSmoothing())
             transientGain = next.transientGain = transientGainFor (transientSmoother.getNextValue());
 
-        if (i % 8 == 0 || i == n - 1)
+        if ((i % 8 == 0 || i == n - 1) && updateSidechainCutoffs (hp, lp))
         {
-            const bool hpMoved = std::abs (hp - lastSidechainHpfHz) > 0.01f;
-            const bool lpMoved = std::abs (lp - lastSidechainLpfHz) > 0.01f;
-            if (hpMoved || lpMoved)
-            {
-                for (int c = 0; c < 2; ++c)
-                {
-                    if (hpMoved)
-                        setSvfCutoff (sidechainHighPass[(size_t) c], hp);
-                    if (lpMoved)
-                        setSvfCutoff (sidechainLowPass[(size_t) c], lp);
-                }
-                lastSidechainHpfHz = hp;
-                lastSidechainLpfHz = lp;
-                next.highPass.loadCoefficients (sidechainHighPass[0]);
-                next.lowPass.loadCoefficients (sidechainLowPass[0]);
-            }
+            next.highPass.loadCoefficients (sidechainHighPass[0]);
+            next.lowPass.loadCoefficients (sidechainLowPass[0]);
         }
 
         if (stereo)
