@@ -71,19 +71,9 @@ GateEngine::GateEngine (EngineHost& hostToUse, const EngineTuning& tuningToRead,
 {
 }
 
-float GateEngine::decibelsToGain (float dB) noexcept
-{
-    return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
-}
-
 int GateEngine::lookaheadSamplesFor (double rate, bool mixing) noexcept
 {
     return mixing ? roundToSamples (rate * lookaheadSeconds) : 0;
-}
-
-double GateEngine::samplesForMs (float ms) const noexcept
-{
-    return static_cast<double> (ms) * 0.001 * sampleRate;
 }
 
 float GateEngine::clampCutoff (float hz) const noexcept

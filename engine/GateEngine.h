@@ -19,6 +19,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <vector>
 
@@ -95,7 +96,7 @@ public:
     static constexpr int firRingSize = 512;
 
     /** 10^(dB / 20), and 0 at or below -100 dB. */
-    static float decibelsToGain (float dB) noexcept;
+    static float decibelsToGain (float dB) noexcept { return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f); }
 
     /** Lookahead in samples for a sample rate: 12 ms (half away from zero) in MIXING, 0 in LIVE. */
     static int lookaheadSamplesFor (double sampleRate, bool mixing) noexcept;
@@ -158,7 +159,7 @@ private:
     void fullReset (int mode) noexcept;
     void setSvfCutoff (Svf& filter, float hz) noexcept;
     float clampCutoff (float hz) const noexcept;
-    double samplesForMs (float ms) const noexcept;
+    double samplesForMs (float ms) const noexcept { return static_cast<double> (ms) * 0.001 * sampleRate; }
     bool updateSidechainCutoffs (float hp, float lp) noexcept;
     void runSidechain (juce::AudioBuffer<float>& buffer, int numSamples, int channels, int mode, bool mixing) noexcept;
     void readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
