@@ -572,12 +572,7 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
 
         if (k.runs)
         {
-            analyseInput (k, start, length, channels);
-            if (M != basic)
-            {
-                measureBands (k, length);
-                scoreDrum (k, length);
-            }
+            analyseChunk (k, start, length, channels);
 
             decideChunk (k, start, length);
         }

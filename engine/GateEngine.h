@@ -13,6 +13,7 @@
 #include "engine/ModeSidechainEq.h"
 #include "engine/Periodicity.h"
 #include "engine/TptFilter.h"
+#include "engine/VectorClones.h"
 #include "engine/WaveformFifo.h"
 #include "engine/WaveformPoint.h"
 
@@ -164,8 +165,9 @@ private:
     void runSidechain (juce::AudioBuffer<float>& buffer, int numSamples, int channels, int mode, bool mixing) noexcept;
     void readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
-    void measureBands (const BlockConstants& k, int length) noexcept;
-    void scoreDrum (const BlockConstants& k, int length) noexcept;
+    void analyseChunk (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
+    TORB_VECTOR_CLONES void measureBands (const BlockConstants& k, int length) noexcept;
+    TORB_VECTOR_CLONES void scoreDrum (const BlockConstants& k, int length) noexcept;
     struct Decisions;
     void decideChunk (const BlockConstants& k, int start, int length) noexcept;
     void detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept;

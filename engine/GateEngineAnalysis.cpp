@@ -10,6 +10,16 @@
 
 using namespace GateEngineDetail;
 
+void GateEngine::analyseChunk (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
+{
+    analyseInput (k, start, length, channels);
+    if (k.mode != basic)
+    {
+        measureBands (k, length);
+        scoreDrum (k, length);
+    }
+}
+
 void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
 {
     // The current input enters the delay line before the taps are read, so that without
@@ -149,7 +159,7 @@ void GateEngine::analyseInput (const BlockConstants& k, int start, int length, c
     bodyEnv = body;
 }
 
-void GateEngine::measureBands (const BlockConstants& k, int length) noexcept
+TORB_VECTOR_CLONES void GateEngine::measureBands (const BlockConstants& k, int length) noexcept
 {
     auto& ch = chunk;
     const float bias = k.sidechainBias;
@@ -277,7 +287,7 @@ void rawDrumScores (Chunk& ch, int length, const SnareWeights& weights) noexcept
 }
 } // namespace
 
-void GateEngine::scoreDrum (const BlockConstants& k, int length) noexcept
+TORB_VECTOR_CLONES void GateEngine::scoreDrum (const BlockConstants& k, int length) noexcept
 {
     auto& ch = chunk;
     const int M = k.mode;
