@@ -131,10 +131,12 @@ private:
     struct SampleState;
 
     /** The sub-block runs in chunks of this many samples, each in three passes: the analysis of
-        the input (every filter and follower that hears only the input, then the drum score,
-        computed for the whole chunk at once), the gate and de-bleed decisions sample by sample,
-        and the rendering of the gated, de-bled output. Each pass keeps every filter's and
-        follower's own order of samples, so the result is that of one loop over the samples. */
+        the input (every filter and follower that hears only the input, then the band measures
+        and the drum score, computed for the whole chunk at once), the gate and de-bleed
+        decisions sample by sample with the split and composition of the gated signal, and the
+        final mix (the mixing sections, the bypass crossfade and the Out gain). Each pass keeps
+        every filter's and follower's own order of samples, so the result is that of one loop
+        over the samples. */
     static constexpr int chunkSize = 64;
     using ChunkSamples = std::array<float, chunkSize>;
 
@@ -155,25 +157,34 @@ private:
         std::array<bool, chunkSize> sectionsAllowed {};
     };
 
+    // Preparation and resets (GateEngine.cpp)
     void resetFollowers() noexcept;
     void resetDebleedState() noexcept;
     void fullReset (int mode) noexcept;
     void setSvfCutoff (Svf& filter, float hz) noexcept;
     float clampCutoff (float hz) const noexcept;
     double samplesForMs (float ms) const noexcept { return static_cast<double> (ms) * 0.001 * sampleRate; }
+
+    // The detector signal (GateEngineSidechain.cpp)
     bool updateSidechainCutoffs (float hp, float lp) noexcept;
     void runSidechain (juce::AudioBuffer<float>& buffer, int numSamples, int channels, int mode, bool mixing) noexcept;
+
+    // The first pass (GateEngineAnalysis.cpp)
     void readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
-    void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     void analyseChunk (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
+    void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     TORB_VECTOR_CLONES void measureBands (const BlockConstants& k, int length) noexcept;
     TORB_VECTOR_CLONES void scoreDrum (const BlockConstants& k, int length) noexcept;
+
+    // The second pass (GateEngineDecisions.cpp)
     struct Decisions;
     void decideChunk (const BlockConstants& k, int start, int length) noexcept;
     void detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept;
     void steerDebleed (const BlockConstants& k, SampleState& s, Decisions& d, int j) noexcept;
     struct OutputFilters;
     void composeOutput (const BlockConstants& k, OutputFilters& filters, int j) noexcept;
+
+    // The last pass (GateEngineOutput.cpp)
     void mixOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept;
 
     EngineHost& host;
