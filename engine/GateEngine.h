@@ -186,6 +186,7 @@ private:
 
     // The last pass (GateEngineOutput.cpp)
     void mixOutput (const BlockConstants& k, int start, int length, float* const* channels) noexcept;
+    void mixSections (const BlockConstants& k, int start, int length) noexcept;
 
     EngineHost& host;
     const EngineTuning& tuning;

@@ -8,6 +8,8 @@
 #include "engine/RingIndex.h"
 #include "engine/TptLanes.h"
 
+#include <algorithm>
+
 using namespace GateEngineDetail;
 
 void GateEngine::analyseChunk (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
@@ -36,20 +38,30 @@ void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, 
             continue;
         }
 
+        // The chunk is written whole before it is read: no tap reaches back far enough to see
+        // a position the same chunk writes later (the line is much longer than the lookahead).
         auto* delay = lookaheadDelay.getWritePointer (c);
-        const float* input = channels[c] + start;
-        int writePos = wrapRingIndex (lookaheadWritePos + start, delayLength);
-        int readA = wrapRingIndex (k.readA + start, delayLength);
-        int readB = wrapRingIndex (k.readB + start, delayLength);
-        for (int j = 0; j < length; ++j)
+
+        // Calls copy (offset in the chunk, position in the line, count) for the one or two
+        // stretches of the line that the chunk's samples occupy from a starting position on.
+        const auto forEachStretch = [delayLength, length] (int position, auto&& copy)
         {
-            delay[writePos] = input[j];
-            dry[(size_t) j] = delay[readA];
-            tap[(size_t) j] = k.mixPath ? delay[readB] : dry[(size_t) j];
-            writePos = writePos + 1 == delayLength ? 0 : writePos + 1;
-            readA = readA + 1 == delayLength ? 0 : readA + 1;
-            readB = readB + 1 == delayLength ? 0 : readB + 1;
-        }
+            const int first = std::min (length, delayLength - position);
+            copy (0, position, first);
+            if (first < length)
+                copy (first, 0, length - first);
+        };
+
+        const float* input = channels[c] + start;
+        forEachStretch (wrapRingIndex (lookaheadWritePos + start, delayLength),
+                        [&] (int offset, int position, int count) { std::copy_n (input + offset, count, delay + position); });
+        forEachStretch (wrapRingIndex (k.readA + start, delayLength),
+                        [&] (int offset, int position, int count) { std::copy_n (delay + position, count, dry.data() + offset); });
+        if (k.mixPath)
+            forEachStretch (wrapRingIndex (k.readB + start, delayLength),
+                            [&] (int offset, int position, int count) { std::copy_n (delay + position, count, tap.data() + offset); });
+        else
+            tap = dry;
     }
 }
 
