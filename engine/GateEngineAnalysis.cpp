@@ -15,6 +15,19 @@ using namespace GateEngineDetail;
 void GateEngine::analyseChunk (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
 {
     analyseInput (k, start, length, channels);
+
+    // How far the quick envelope runs ahead of the detector's, for the drum score and the shell
+    // (the compiler runs this loop on several samples at once).
+    if (k.mode != basic || k.shellActive)
+    {
+        auto& ch = chunk;
+        for (int j = 0; j < length; ++j)
+        {
+            const auto js = static_cast<size_t> (j);
+            ch.attackExcess[js] = std::clamp (std::max (0.0f, ch.quick[js] - ch.env[js]) / std::max (1e-6f, k.thrM2), 0.0f, 1.0f);
+        }
+    }
+
     if (k.mode != basic)
     {
         measureBands (k, length);
@@ -111,7 +124,6 @@ void GateEngine::analyseInput (const BlockConstants& k, int start, int length, c
         previousLevel = mainLevel;
         const bool onset = slope > k.onsetSlope && mainLevel + 1e-20f > k.onsetLevel;
         ch.onset[js] = onset ? 1.0f : 0.0f;
-        ch.attackExcess[js] = std::clamp (std::max (0.0f, quick - detector) / std::max (1e-6f, k.thrM2), 0.0f, 1.0f);
         const bool strong = detector > k.thrOpen || (onset && detector > k.thrM6) || quick > k.thrM2;
         ch.periodicWeight[js] = strong ? k.periodicWeight : 1.0f;
 
@@ -119,9 +131,12 @@ void GateEngine::analyseInput (const BlockConstants& k, int start, int length, c
         const float u = stereo ? 0.5f * (m0 + m1) : m0;
         ch.mono[js] = u;
         const auto tilted = tilt.processSample (BiquadLanes::Vector { u, u, u, 0.0f });
-        ch.tiltLow[js] = std::abs (tilted[0]);
-        ch.tiltMid[js] = std::abs (tilted[1]);
-        ch.tiltHigh[js] = std::abs (tilted[2]);
+        if (k.shellActive) // only the shell asks for the tilt
+        {
+            ch.tiltLow[js] = std::abs (tilted[0]);
+            ch.tiltMid[js] = std::abs (tilted[1]);
+            ch.tiltHigh[js] = std::abs (tilted[2]);
+        }
 
         // Bands of the main and of the detector signal
         if (M != basic)

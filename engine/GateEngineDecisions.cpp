@@ -286,7 +286,7 @@ struct GateEngine::OutputFilters
 
     // 2. Shell
     float boostDb = 0.0f;
-    if (k.shellOn && k.shellDb > 0.0f && k.t25 > 0.0f)
+    if (k.shellActive)
     {
         if (shellEvent)
         {

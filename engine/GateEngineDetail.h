@@ -74,6 +74,7 @@ struct GateEngine::BlockConstants
     bool collect = false;
     bool shellOn = false;
     float shellDb = 0.0f;
+    bool shellActive = false; // the shell is on, has a boost and a Debleed above 25 %
 
     float threshold = 0.0f;
     int attackSamples = 1;
