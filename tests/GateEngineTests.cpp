@@ -262,3 +262,50 @@ TEST (GateEngineTest, ProcessingNeitherAllocatesNorLocksInAnyModeOrSetting)
     }
 }
 } // namespace
+
+//==============================================================================
+// While an editor is open, every processed sample reaches the display as a point: channel 0
+// after the In gain, and (in every Mode but Basic) the detector level, across the chunks of a
+// block and across blocks that end mid-chunk.
+TEST (GateEngineTest, DisplayPointsCarryTheInputAndTheDetectorLevel)
+{
+    for (const int mode : { 0, 1, 3 })
+    {
+        for (const bool mixing : { false, true })
+        {
+            ProcessorHarness h;
+            h.set ("Mode", static_cast<float> (mode));
+            h.set ("Mixing", mixing ? 1.0f : 0.0f);
+            h.set ("In", 6.0f);
+            h.processor.editorOpened();
+            h.prepare (fs, 300);
+            auto& fifo = h.processor.getWaveformFifo();
+            fifo.skip (fifo.getNumReady());
+
+            const auto input = TestUtils::sine (2, 3000, fs, 90.0f, 0.25f);
+            h.run (input, 300);
+
+            std::vector<WaveformPoint> points (4000);
+            ASSERT_EQ (fifo.read (points.data(), 4000), 3000) << "mode " << mode << " mixing " << mixing;
+
+            const float gain = std::pow (10.0f, 6.0f / 20.0f);
+            const auto flags = static_cast<std::uint8_t> (mode == 0 ? WaveformPoint::validFlag
+                                                                    : WaveformPoint::validFlag | WaveformPoint::detectorFlag);
+            for (int i = 0; i < 3000; ++i)
+            {
+                const auto& p = points[(size_t) i];
+                ASSERT_NEAR (p.input, gain * input.getSample (0, i), 1e-6f) << "point " << i;
+                ASSERT_EQ (p.flags, flags) << "point " << i;
+                if (mode == 0)
+                {
+                    ASSERT_EQ (p.detector, 0.0f) << "point " << i;
+                }
+                else if (i >= 480) // the detector has risen within 10 ms, and never drops to nothing
+                {
+                    ASSERT_GT (p.detector, 0.01f) << "mode " << mode << " mixing " << mixing << ", point " << i;
+                }
+            }
+            h.processor.editorClosed();
+        }
+    }
+}
