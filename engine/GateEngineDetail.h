@@ -111,9 +111,6 @@ struct GateEngine::BlockConstants
 /** What the detection half of a sample hands to the de-bleed half. */
 struct GateEngine::SampleState
 {
-    float m[2] = { 0.0f, 0.0f };
-    float d[2] = { 0.0f, 0.0f };
-    float u = 0.0f;
     float mainLevel = 0.0f;
     float env = 0.0f;
     bool above = false;
@@ -124,6 +121,5 @@ struct GateEngine::SampleState
     bool trigger = false;
     bool openNow = false;
     bool wasOpen = false;
-    float lowTilt = 0.0f, highPenalty = 0.0f, attackWeight = 0.0f;
     float floor = 0.0f;
 };

@@ -7,6 +7,57 @@ namespace StateXmlReader
 {
 namespace
 {
+/** True when every character is a complete, well-formed UTF-8 sequence: a lead byte of its
+    length followed by that many continuation bytes (10xxxxxx), neither overlong nor a surrogate
+    nor beyond U+10FFFF. The framework's own check looks only at the range of the bytes taken
+    together, so it lets through a lead byte whose followers are not continuation bytes; its
+    parser then steps over as many bytes as the lead byte announces, past the end of the text
+    when the lead byte comes last. */
+bool isWellFormedUtf8 (const char* text, size_t size) noexcept
+{
+    const auto byteAt = [text] (size_t i) { return static_cast<unsigned char> (text[i]); };
+
+    for (size_t i = 0; i < size;)
+    {
+        const auto lead = byteAt (i);
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The length of the sequence and the range its second byte must lie in.
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            length = 3;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            length = 4;
+        else
+            return false;
+
+        if (lead == 0xe0)
+            low = 0xa0;      // no overlong three-byte form
+        else if (lead == 0xed)
+            high = 0x9f;     // no surrogates
+        else if (lead == 0xf0)
+            low = 0x90;      // no overlong four-byte form
+        else if (lead == 0xf4)
+            high = 0x8f;     // nothing beyond U+10FFFF
+
+        if (size - i < length || byteAt (i + 1) < low || byteAt (i + 1) > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((byteAt (i + k) & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+    return true;
+}
+
 /** Walks the text once, without recursion, and answers whether it has the plain shape. */
 class PlainXmlScanner
 {
@@ -26,7 +77,7 @@ public:
 
     bool scan() noexcept
     {
-        if (! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (size)))
+        if (! isWellFormedUtf8 (text, size))
             return false;
 
         skipWhiteSpace();

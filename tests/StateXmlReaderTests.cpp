@@ -71,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P (
         ShapeCase { "unterminated comment", "<R><!-- </R>", false },
         ShapeCase { "empty", "", false },
         ShapeCase { "text only", "hello", false },
-        ShapeCase { "invalid UTF-8", "<R>\xff</R>", false }),
+        ShapeCase { "invalid UTF-8", "<R>\xff</R>", false },
+        ShapeCase { "two- to four-byte characters", "<R a=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5\"/>", true },
+        ShapeCase { "lead byte followed by a non-continuation byte", "<R a=\"\xc7\xc7\"/>", false },
+        ShapeCase { "four-byte lead followed by plain text", "<R a=\"\xf3=gn\"/>", false },
+        ShapeCase { "lead byte last", "<R/>\xc7", false },
+        ShapeCase { "overlong form", "<R a=\"\xc0\xaf\"/>", false },
+        ShapeCase { "surrogate", "<R a=\"\xed\xa0\x80\"/>", false },
+        ShapeCase { "beyond U+10FFFF", "<R a=\"\xf4\x90\x80\x80\"/>", false }),
     [] (const testing::TestParamInfo<ShapeCase>& caseInfo) { return "Case" + std::to_string (caseInfo.index); });
 
 //==============================================================================
@@ -104,6 +111,11 @@ TEST (StateXmlReader, StaysInsideTheBuffer)
     // A buffer that ends inside a multi-byte character is refused, without reading past it.
     auto truncated = container ("<R a=\"\xf0", 7);
     EXPECT_EQ (StateXmlReader::readBinary (truncated.data(), truncated.size()), nullptr);
+
+    // So is a text whose last character before the end (or a zero byte) announces followers
+    // that are not there.
+    auto leadBeforeZero = container (std::string ("<?xml version=\"1.0\" encodi\xf3=\"g\"?><R/>\xc7") + '\0', 40);
+    EXPECT_EQ (StateXmlReader::readBinary (leadBeforeZero.data(), leadBeforeZero.size()), nullptr);
 
     auto zeroLength = container (text, 0);
     EXPECT_EQ (StateXmlReader::readBinary (zeroLength.data(), zeroLength.size()), nullptr);
