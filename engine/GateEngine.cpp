@@ -574,7 +574,6 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
         if (k.runs)
         {
             analyseChunk (k, start, length, channels);
-
             decideChunk (k, start, length);
         }
 
