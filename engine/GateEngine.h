@@ -179,7 +179,11 @@ private:
     // The second pass (GateEngineDecisions.cpp)
     struct Decisions;
     void decideChunk (const BlockConstants& k, int start, int length) noexcept;
+    template <int mode, bool mixing>
+    void decideChunkFor (const BlockConstants& k, int start, int length) noexcept;
+    template <int mode, bool mixing>
     void detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept;
+    template <int mode, bool mixing>
     void steerDebleed (const BlockConstants& k, SampleState& s, Decisions& d, int j) noexcept;
     struct OutputFilters;
     void composeOutput (const BlockConstants& k, OutputFilters& filters, int j) noexcept;

@@ -297,7 +297,7 @@ inline float tomScore (float e1, float e2, float e3, float lowShare, float midSh
 
 /** The raw drum score of every sample of the chunk, for one Mode and Mixing setting. */
 template <int mode, bool m, typename Chunk>
-void rawDrumScores (Chunk& ch, int length, const SnareWeights& weights) noexcept
+[[gnu::always_inline]] inline void rawDrumScores (Chunk& ch, int length, const SnareWeights& weights) noexcept
 {
     for (int j = 0; j < length; ++j)
     {

@@ -34,10 +34,9 @@ struct GateEngine::OutputFilters
 
 
 //==============================================================================
+template <int M, bool m>
 [[gnu::always_inline]] inline void GateEngine::detectAndGate (const BlockConstants& k, SampleState& s, Decisions& d, int i, int j) noexcept
 {
-    const int M = k.mode;
-    const bool m = k.mixing;
     const auto fs = sampleRate;
     const auto js = static_cast<size_t> (j);
     const auto& ch = chunk;
@@ -55,7 +54,6 @@ struct GateEngine::OutputFilters
     float openThr = 0.0f, holdThr = 0.0f, sectionThr = 0.0f;
     bool scoreHold = true;
     bool learnActive = false, learnMatch = true;
-    LearnSampleFeatures features;
 
     if (M != basic)
     {
@@ -77,9 +75,6 @@ struct GateEngine::OutputFilters
             score = influence.adjustedScore;
             scoreHold = score >= holdThr;
         }
-
-        const float e1 = ch.e1[js], e2 = ch.e2[js], e3 = ch.e3[js];
-        features = { e1, e2, e3, e1 + e2 + e3, ch.spectralIndex[js], ch.attackExcess[js], ch.decayDepth[js] };
     }
 
     // Decisions
@@ -168,12 +163,21 @@ struct GateEngine::OutputFilters
     }
     s.trigger = trigger;
 
-    // Learn capture
-    const bool captureCandidate = M != basic && score >= std::min (openThr + 0.1f, 0.95f)
-                                  && k.thrM10 < s.mainLevel + 1e-20f && s.mainLevel + 1e-20f < 0.98f
-                                  && ch.cymbalEnv[js] < 0.35f && learn.getRefractoryCountdown() <= 0
-                                  && (quick > k.thrM2 || s.above || s.onset);
-    learn.learnCapture (M, captureCandidate, features);
+    // Learn capture (only a learn run looks at the candidate and the features)
+    if (learn.isLearning())
+    {
+        const bool captureCandidate = M != basic && score >= std::min (openThr + 0.1f, 0.95f)
+                                      && k.thrM10 < s.mainLevel + 1e-20f && s.mainLevel + 1e-20f < 0.98f
+                                      && ch.cymbalEnv[js] < 0.35f && learn.getRefractoryCountdown() <= 0
+                                      && (quick > k.thrM2 || s.above || s.onset);
+        LearnSampleFeatures features;
+        if (M != basic)
+        {
+            const float e1 = ch.e1[js], e2 = ch.e2[js], e3 = ch.e3[js];
+            features = { e1, e2, e3, e1 + e2 + e3, ch.spectralIndex[js], ch.attackExcess[js], ch.decayDepth[js] };
+        }
+        learn.learnCapture (M, captureCandidate, features);
+    }
 
     // Gate
     auto& g = d.gate;
@@ -259,10 +263,9 @@ struct GateEngine::OutputFilters
 }
 
 //==============================================================================
+template <int M, bool m>
 [[gnu::always_inline]] inline void GateEngine::steerDebleed (const BlockConstants& k, SampleState& s, Decisions& d, int j) noexcept
 {
-    const int M = k.mode;
-    const bool m = k.mixing;
     const auto js = static_cast<size_t> (j);
     auto& ch = chunk;
     const float env = s.env;
@@ -485,7 +488,8 @@ struct GateEngine::OutputFilters
 }
 
 //==============================================================================
-void GateEngine::decideChunk (const BlockConstants& k, int start, int length) noexcept
+template <int M, bool m>
+void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length) noexcept
 {
     // The decisions run on a local copy of their state, which stays in registers, and
     // the gated signal is split and composed right after each sample's decisions.
@@ -496,11 +500,22 @@ void GateEngine::decideChunk (const BlockConstants& k, int start, int length) no
     {
         const int i = start + j;
         s.floor = k.floorStart + k.floorStep * static_cast<float> (i);
-        detectAndGate (k, s, state, i, j);
-        steerDebleed (k, s, state, j);
+        detectAndGate<M, m> (k, s, state, i, j);
+        steerDebleed<M, m> (k, s, state, j);
         composeOutput (k, filters, j);
     }
     decisions = state;
     filters.store (*this, k.channels);
 }
 
+void GateEngine::decideChunk (const BlockConstants& k, int start, int length) noexcept
+{
+    // One version of the loop per Mode and Mixing setting, so that each runs only its own tests.
+    switch (k.mode)
+    {
+        case kick:  k.mixing ? decideChunkFor<kick, true> (k, start, length) : decideChunkFor<kick, false> (k, start, length); break;
+        case snare: k.mixing ? decideChunkFor<snare, true> (k, start, length) : decideChunkFor<snare, false> (k, start, length); break;
+        case toms:  k.mixing ? decideChunkFor<toms, true> (k, start, length) : decideChunkFor<toms, false> (k, start, length); break;
+        default:    k.mixing ? decideChunkFor<basic, true> (k, start, length) : decideChunkFor<basic, false> (k, start, length); break;
+    }
+}
