@@ -362,7 +362,12 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     // 10. Input gain
     const float gIn = decibelsToGain (p.in);
     for (int c = 0; c < C; ++c)
-        buffer.applyGainRamp (c, 0, n, lastInGain, gIn);
+    {
+        if (gIn != lastInGain)
+            buffer.applyGainRamp (c, 0, n, lastInGain, gIn);
+        else if (gIn != 1.0f) // a steady gain: the same products without the ramp
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), gIn, n);
+    }
     lastInGain = gIn;
 
     // 11. Display points

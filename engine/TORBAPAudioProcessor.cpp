@@ -169,12 +169,26 @@ void TORBAPAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         {
             auto* ring = bypassDelayLine.getWritePointer (ch);
             const float* source = ch < copied ? buffer.getReadPointer (ch) : nullptr;
-            int position = bypassDelayWritePos;
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
+
+            // The block lands in one or two stretches of the ring; a block longer than the ring
+            // leaves only its last ringLength samples there.
+            int remaining = buffer.getNumSamples(), read = 0, position = bypassDelayWritePos;
+            if (remaining > ringLength)
             {
-                ring[position] = source != nullptr ? source[i] : 0.0f;
-                if (++position == ringLength)
-                    position = 0;
+                read = remaining - ringLength;
+                position = (position + read) % ringLength;
+                remaining = ringLength;
+            }
+            while (remaining > 0)
+            {
+                const int count = std::min (remaining, ringLength - position);
+                if (source != nullptr)
+                    std::copy_n (source + read, count, ring + position);
+                else
+                    std::fill_n (ring + position, count, 0.0f);
+                read += count;
+                remaining -= count;
+                position = (position + count) % ringLength;
             }
         }
         bypassDelayWritePos = (bypassDelayWritePos + buffer.getNumSamples()) % ringLength;

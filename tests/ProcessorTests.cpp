@@ -130,6 +130,38 @@ TEST_F (PreparedProcessorTest, BypassContinuesFromTheInputSeenWhileProcessing)
     EXPECT_EQ (TestUtils::firstAbove (bypassed, 0), 200 + 576 - 256);
 }
 
+TEST_F (PreparedProcessorTest, BypassRingHoldsTheLatestInputWhateverTheBlockLength)
+{
+    // Blocks shorter than the ring, as long as it, longer than it and wrapping: after each, the
+    // bypassed output starts with the 576 samples that entered last.
+    prepare();
+    std::vector<float> entered; // everything the ring has seen, in order (left channel)
+    for (const int length : { 37, 577, 1000, 300, 4096, 601 })
+    {
+        juce::AudioBuffer<float> processed (2, length);
+        for (int i = 0; i < length; ++i)
+        {
+            const auto value = static_cast<float> (entered.size() + 1);
+            processed.setSample (0, i, value);
+            processed.setSample (1, i, -value);
+            entered.push_back (value);
+        }
+        processor.processBlock (processed, midi);
+
+        juce::AudioBuffer<float> bypassed (2, 576);
+        bypassed.clear();
+        processor.processBlockBypassed (bypassed, midi);
+        for (int i = 0; i < 576; ++i)
+        {
+            const auto index = static_cast<int> (entered.size()) - 576 + i;
+            const float expected = index < 0 ? 0.0f : entered[(size_t) index];
+            ASSERT_EQ (bypassed.getSample (0, i), expected) << length << " " << i;
+            ASSERT_EQ (bypassed.getSample (1, i), -expected) << length << " " << i;
+        }
+        entered.insert (entered.end(), 576, 0.0f);
+    }
+}
+
 TEST_F (PreparedProcessorTest, MonoInstanceClearsExtraChannelsInBypass)
 {
     ASSERT_TRUE (processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } }));
