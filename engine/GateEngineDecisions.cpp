@@ -9,27 +9,29 @@
 #include "engine/RingIndex.h"
 #include "engine/ShapeCurves.h"
 #include "engine/TptLanes.h"
+#include "engine/TptPairLanes.h"
 
 using namespace GateEngineDetail;
 
-/** The filters of the output composition for a run of samples, both channels side by side. */
+/** The filters of the output composition for a run of samples, both channels side by side: the
+    band split, and the tone low-pass of the high band together with the 350 Hz high-pass of the
+    composed signal (the two take their inputs at the same moment). */
 struct GateEngine::OutputFilters
 {
     explicit OutputFilters (GateEngine& e) noexcept
         : split (e.debleedSplit[0], e.debleedSplit[1]),
-          toneLowPass (e.modeToneLowPass[0], e.modeToneLowPass[1]),
-          above350HighPass (e.highPass350[0], e.highPass350[1])
+          toneAndAbove350 (e.modeToneLowPass[0], e.modeToneLowPass[1], e.highPass350[0], e.highPass350[1])
     {
     }
 
     void store (GateEngine& e, int channels) const noexcept
     {
         split.store (e.debleedSplit[0], e.debleedSplit[1], channels);
-        toneLowPass.store (e.modeToneLowPass[0], e.modeToneLowPass[1], channels);
-        above350HighPass.store (e.highPass350[0], e.highPass350[1], channels);
+        toneAndAbove350.store (e.modeToneLowPass[0], e.modeToneLowPass[1], e.highPass350[0], e.highPass350[1], channels);
     }
 
-    TptLanes split, toneLowPass, above350HighPass;
+    TptLanes split;
+    TptPairLanes toneAndAbove350; // the tone low-pass in lanes 0-1, the 350 Hz high-pass in lanes 2-3
 };
 
 
@@ -476,10 +478,12 @@ template <int M, bool m>
         lo = y - hi;
     }
 
-    // 11. Output composition
-    const Vector tone = filters.toneLowPass.lowPass (hi);
+    // 11. Output composition: the tone low-pass takes the high band, the 350 Hz high-pass the
+    //     recombined bands (lanes 0-1 of out carry the channels)
     Vector out = lo + ch.highGain[js] * hi;
-    const Vector above350 = filters.above350HighPass.highPass (out);
+    const auto filtered = filters.toneAndAbove350.process (__builtin_shufflevector (hi, out, 0, 1, 4, 5));
+    const Vector tone = filtered.low;
+    const Vector above350 = __builtin_shufflevector (filtered.high, filtered.high, 2, 3, 2, 3);
     if (ch.bodyAtt[js] < 0.9999f)
         out += (ch.bodyAtt[js] - 1.0f) * above350;
     out += ch.shellAdd[js] * tone;
