@@ -373,13 +373,16 @@ TORB_VECTOR_CLONES void GateEngine::scoreDrum (const BlockConstants& k, int leng
         ch.sectionThr = ch.openThr;
     }
 
-    // In MIXING the score is smoothed, in order.
-    for (int j = 0; j < length; ++j)
+    // In MIXING the score is smoothed, in order. (LIVE never reads the smoothed score: a change
+    // of Mixing starts it afresh.)
+    if (m)
     {
-        const auto js = static_cast<size_t> (j);
-        follow (scoreEnv, ch.score[js], featureCoef[7], featureCoef[8]);
-        if (m)
+        for (int j = 0; j < length; ++j)
+        {
+            const auto js = static_cast<size_t> (j);
+            follow (scoreEnv, ch.score[js], featureCoef[7], featureCoef[8]);
             ch.score[js] = scoreEnv;
+        }
     }
 }
 
