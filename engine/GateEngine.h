@@ -153,7 +153,7 @@ private:
         ChunkSamples decayDepth {}, hiMidSmooth {}, cymbalEnv {};
         ChunkSamples score {}, openThr {}, holdThr {}, sectionThr {};
         ChunkSamples hfEnv {}, bodyEnv {};
-        ChunkSamples floor {}, gateGain {}, highGain {}, bodyAtt {}, shellAdd {};
+        ChunkSamples floor {}, duckGain {}, gateGain {}, highGain {}, bodyAtt {}, shellAdd {};
         std::array<bool, chunkSize> sectionsAllowed {};
     };
 

@@ -273,26 +273,23 @@ template <int M, bool m>
     const float env = s.env;
     const float cymbal = ch.cymbalEnv[js];
 
-    // 1. Event flags
-    const bool debleedActive = k.depthGain < 0.9999f;
+    // 1. Event flags (the shell's and the de-bleed's events are taken where they are used)
+    const bool debleedActive = k.debleedActive;
     const bool cross = ! d.aboveFlag && env > k.thrOpen;
     d.aboveFlag = env > k.thrOpen;
     if (d.debleedRetriggerLock > 0)
         --d.debleedRetriggerLock;
-    if (d.shellLock > 0)
-        --d.shellLock;
     const bool hitEvidence = s.onset && s.mainLevel + 1e-20f > k.onsetLevel
                              && (ch.quick[js] > k.thrM2 || env > k.thrM6 || s.mainLevel > k.thrOpen);
     const bool drumOk = M == basic || ((s.openOk || s.score >= (m ? 0.35f : 0.25f)) && s.learnOk);
-    const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && d.shellLock <= 0 && hitEvidence && drumOk);
-    const bool debleedEvent = s.openNow || (cross && drumOk)
-                              || (s.wasOpen && d.debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
-                                  && (k.t25 <= 0.0f || 0.65f - 0.45f * k.t25 > cymbal));
 
-    // 2. Shell
+    // 2. Shell (while it is inactive its state rests at zero, see decideChunkFor)
     float boostDb = 0.0f;
     if (k.shellActive)
     {
+        if (d.shellLock > 0)
+            --d.shellLock;
+        const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && d.shellLock <= 0 && hitEvidence && drumOk);
         if (shellEvent)
         {
             const float a = ch.tiltLow[js], b = ch.tiltMid[js], c = ch.tiltHigh[js];
@@ -321,11 +318,6 @@ template <int M, bool m>
         boostDb = k.t25 * k.shellDb * d.shellEnv;
         d.shellEnv *= featureCoef[0];
     }
-    else
-    {
-        d.shellAmount = d.shellEnv = 0.0f;
-        d.shellDelay = d.shellLock = 0;
-    }
 
     // 3. De-bleed trigger
     if (! debleedActive)
@@ -334,7 +326,9 @@ template <int M, bool m>
         d.hfGain = 1.0f;
         d.debleedHold = d.debleedStep = d.debleedLength = d.debleedPostCount = 0;
     }
-    else if (debleedEvent)
+    else if (s.openNow || (cross && drumOk)
+             || (s.wasOpen && d.debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
+                 && (k.t25 <= 0.0f || 0.65f - 0.45f * k.t25 > cymbal)))
     {
         d.debleedHold = k.tapOffset + k.holdScaled;
         d.debleedLength = k.releaseSamples;
@@ -422,9 +416,9 @@ template <int M, bool m>
         d.debleedEnv = std::max (d.debleedEnv, k.keepFloor);
     }
 
-    // 9. Cymbal duck
-    const float duck = (d.debleedHold > 0 && k.t25 <= 0.0f) ? 0.0f : std::clamp (k.hfAmount * cymbal * 0.45f * k.cymbalBias, 0.0f, 1.0f);
-    const float cymGain = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
+    // 9. Cymbal duck (its gain for the sample is ready in the chunk; no duck while the hold runs
+    //    without partial de-bleed)
+    const float cymGain = (d.debleedHold > 0 && k.t25 <= 0.0f) ? 1.0f : ch.duckGain[js];
 
     // 10. Body cut (its envelope follows the delayed signal above 1 kHz). Below bodyCutFloor the
     //     body is under its threshold and nothing is cut.
@@ -439,7 +433,6 @@ template <int M, bool m>
 
     // 11. What the output composition takes from this sample
     const float highGain = std::clamp (d.hfGain * d.debleedEnv * cymGain, 0.0f, 1.0f);
-    ch.floor[js] = s.floor;
     ch.gateGain[js] = d.gate.gain;
     ch.highGain[js] = highGain;
     ch.bodyAtt[js] = bodyAtt;
@@ -500,10 +493,27 @@ void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length)
     SampleState s;
     Decisions state = decisions;
     OutputFilters filters (*this);
+    if (! k.shellActive)
+    {
+        state.shellAmount = state.shellEnv = 0.0f;
+        state.shellDelay = state.shellLock = 0;
+    }
+
+    // What no decision changes, for the whole chunk at once: the floor's ramp and the gain of
+    // the cymbal duck.
+    auto& ch = chunk;
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        ch.floor[js] = k.floorStart + k.floorStep * static_cast<float> (start + j);
+        const float duck = std::clamp (k.hfAmount * ch.cymbalEnv[js] * 0.45f * k.cymbalBias, 0.0f, 1.0f);
+        ch.duckGain[js] = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
+    }
+
     for (int j = 0; j < length; ++j)
     {
         const int i = start + j;
-        s.floor = k.floorStart + k.floorStep * static_cast<float> (i);
+        s.floor = ch.floor[(size_t) j];
         detectAndGate<M, m> (k, s, state, i, j);
         steerDebleed<M, m> (k, s, state, j);
         composeOutput (k, filters, j);
