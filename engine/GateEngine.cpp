@@ -202,9 +202,6 @@ void GateEngine::prepare (double newSampleRate, int samplesPerBlock, const Engin
     firBank.buildFirBank (fs);
     firBank.selectLowPassFir (debleedCutoff);
     firBank.resetFilters();
-    for (auto& ring : firDelayRing)
-        ring.fill (0.0f);
-    firRingPos = 0;
 
     periodicityRing.clear();
     periodicity = 0.0f;
@@ -266,7 +263,6 @@ void GateEngine::fullReset (int mode) noexcept
     resetDebleedState();
 
     tiltFilters.reset();
-    firRingPos = 0;
     periodicityCountdown = 0;
     periodicityMode = -1;
     periodicity = 0.0f;
@@ -275,7 +271,6 @@ void GateEngine::fullReset (int mode) noexcept
 
     for (size_t c = 0; c < 2; ++c)
     {
-        firDelayRing[c].fill (0.0f);
         highPass1k[c].reset();
         highPass350[c].reset();
         modeToneLowPass[c].reset();

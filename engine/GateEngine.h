@@ -94,7 +94,6 @@ public:
 
     static constexpr int minimumSubBlockSize = 32768;
     static constexpr double lookaheadSeconds = 0.012;
-    static constexpr int firRingSize = 512;
 
     /** 10^(dB / 20), and 0 at or below -100 dB. */
     static float decibelsToGain (float dB) noexcept { return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f); }
@@ -219,8 +218,6 @@ private:
     float lastDebleedSplitHz = -1.0f;
     std::array<Biquad, 2> highPass2k;
     FirLowPassBank firBank;
-    std::array<std::array<float, firRingSize>, 2> firDelayRing {};
-    int firRingPos = 0;
 
     // Detector followers
     float detectorEnv = 0.0f, quickEnv = 0.0f;

@@ -6,7 +6,6 @@
 
 #include "engine/GateEngineDetail.h"
 #include "engine/GainRamp.h"
-#include "engine/RingIndex.h"
 #include "engine/ShapeCurves.h"
 #include "engine/TptLanes.h"
 #include "engine/TptPairLanes.h"
@@ -449,20 +448,14 @@ template <int M, bool m>
     Vector lo {}, hi {};
     if (k.mixPath)
     {
-        // The linear-phase split: the high band is the delayed signal minus its low-pass.
-        const int ringPos = (firRingPos + j) % firRingSize;
-        const int delayedPos = wrapRingIndex (ringPos - FirLowPassBank::delaySamples, firRingSize);
-        float low[2] = { 0.0f, 0.0f }, high[2] = { 0.0f, 0.0f };
-        for (int c = 0; c < k.channels; ++c)
-        {
-            const auto cc = static_cast<size_t> (c);
-            const float y = ch.gateGain[js] * ch.tap[cc][js];
-            low[c] = firBank.lowPassFir[cc].processSample (y);
-            firDelayRing[cc][(size_t) ringPos] = y;
-            high[c] = firDelayRing[cc][(size_t) delayedPos] - low[c];
-        }
-        lo = Vector { low[0], low[1], 0.0f, 0.0f };
-        hi = Vector { high[0], high[1], 0.0f, 0.0f };
+        // The linear-phase split: the high band is the gated signal, delayed as much as the
+        // low-pass delays it, minus the low-pass.
+        const Vector y = ch.gateGain[js] * Vector { ch.tap[0][js], ch.tap[1][js], 0.0f, 0.0f };
+        auto& fir = firBank.lowPassFir;
+        const float low0 = fir[0].processSample (y[0]);
+        const float low1 = k.stereo ? fir[1].processSample (y[1]) : 0.0f;
+        lo = Vector { low0, low1, 0.0f, 0.0f };
+        hi = Vector { fir[0].delayedInput(), k.stereo ? fir[1].delayedInput() : 0.0f, 0.0f, 0.0f } - lo;
     }
     else
     {

@@ -112,6 +112,4 @@ void GateEngine::mixSections (const BlockConstants& k, int start, int length) no
             newEngineLateCount.store (static_cast<std::uint64_t> (sections[w >= 0.5f ? 1 : 0].getOverlapCount()));
         }
     }
-
-    firRingPos = (firRingPos + length) % firRingSize;
 }
