@@ -449,6 +449,7 @@ void GateEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamete
     k.depthGain = decibelsToGain (-k.depthDb);
     k.partialGain = 1.0f + (k.depthGain - 1.0f) * k.t25;
     k.debleedActive = k.depthGain < 0.9999f;
+    k.bodyCutOn = k.t50 > 1e-5f;
     k.shellActive = k.shellOn && k.shellDb > 0.0f && k.t25 > 0.0f;
     k.keepLevelFloor = safelyBelow (k.threshold + 6.0f);
     k.keepLevelCeiling = safelyAbove (k.threshold + 18.0f);

@@ -419,23 +419,15 @@ template <int M, bool m>
     //    without partial de-bleed)
     const float cymGain = (d.debleedHold > 0 && k.t25 <= 0.0f) ? 1.0f : ch.duckGain[js];
 
-    // 10. Body cut (its envelope follows the delayed signal above 1 kHz). Below bodyCutFloor the
-    //     body is under its threshold and nothing is cut.
-    const float body = ch.bodyEnv[js];
-    float bodyAtt = 1.0f;
-    if (k.t50 > 1e-5f && ! (body < k.bodyCutFloor))
-    {
-        const float bodyDb = std::max (20.0f * std::log10 (std::max (body, 1e-9f)), -100.0f);
-        const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
-        bodyAtt = rBody == 0.0f ? 1.0f : std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
-    }
+    // 10. Body cut: a function of its envelope alone, worked out for the whole chunk before
+    //     the decisions (decideChunkFor).
 
     // 11. What the output composition takes from this sample
     const float highGain = std::clamp (d.hfGain * d.debleedEnv * cymGain, 0.0f, 1.0f);
     ch.gateGain[js] = d.gate.gain;
     ch.highGain[js] = highGain;
-    ch.bodyAtt[js] = bodyAtt;
-    ch.shellAdd[js] = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * std::pow (10.0f, boostDb / 20.0f), 1.0f) - highGain) : 0.0f;
+    if (k.shellActive)
+        ch.shellAdd[js] = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * std::pow (10.0f, boostDb / 20.0f), 1.0f) - highGain) : 0.0f;
 }
 
 //==============================================================================
@@ -470,9 +462,10 @@ template <int M, bool m>
     const auto filtered = filters.toneAndAbove350.process (__builtin_shufflevector (hi, out, 0, 1, 4, 5));
     const Vector tone = filtered.low;
     const Vector above350 = __builtin_shufflevector (filtered.high, filtered.high, 2, 3, 2, 3);
-    if (ch.bodyAtt[js] < 0.9999f)
+    if (k.bodyCutOn && ch.bodyAtt[js] < 0.9999f)
         out += (ch.bodyAtt[js] - 1.0f) * above350;
-    out += ch.shellAdd[js] * tone;
+    if (k.shellActive)
+        out += ch.shellAdd[js] * tone;
     ch.out[0][js] = out[0];
     ch.out[1][js] = out[1];
 }
@@ -492,8 +485,8 @@ void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length)
         state.shellDelay = state.shellLock = 0;
     }
 
-    // What no decision changes, for the whole chunk at once: the floor's ramp and the gain of
-    // the cymbal duck.
+    // What no decision changes, for the whole chunk at once: the floor's ramp, the gain of the
+    // cymbal duck and the body cut.
     auto& ch = chunk;
     for (int j = 0; j < length; ++j)
     {
@@ -501,6 +494,29 @@ void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length)
         ch.floor[js] = k.floorStart + k.floorStep * static_cast<float> (start + j);
         const float duck = std::clamp (k.hfAmount * ch.cymbalEnv[js] * 0.45f * k.cymbalBias, 0.0f, 1.0f);
         ch.duckGain[js] = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
+    }
+
+    // 10. Body cut (its envelope follows the delayed signal above 1 kHz). Below bodyCutFloor the
+    //     body is under its threshold and nothing is cut.
+    if (k.bodyCutOn)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            const auto js = static_cast<size_t> (j);
+            const float body = ch.bodyEnv[js];
+            float bodyAtt = 1.0f;
+            if (! (body < k.bodyCutFloor))
+            {
+                const float bodyDb = std::max (20.0f * std::log10 (std::max (body, 1e-9f)), -100.0f);
+                const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
+                bodyAtt = rBody == 0.0f ? 1.0f : std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
+            }
+            ch.bodyAtt[js] = bodyAtt;
+        }
+    }
+    else
+    {
+        ch.bodyAtt.fill (1.0f); // the mixing sections take it too
     }
 
     for (int j = 0; j < length; ++j)

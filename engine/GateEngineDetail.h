@@ -87,6 +87,7 @@ struct GateEngine::BlockConstants
 
     float t25 = 0.0f, t50 = 0.0f, depthDb = 0.0f, depthGain = 1.0f, partialGain = 1.0f;
     bool debleedActive = false; // some depth is set: depthGain below 0.9999
+    bool bodyCutOn = false;     // t50 above 1e-5: the body cut may act
     GateEngineDetail::KeepGains keepNothing, keepAll; // for a keep factor of 0 and for a hit well above the threshold
     float keepLevelFloor = 0.0f, keepLevelCeiling = 0.0f, bodyCutFloor = 0.0f;
     float bodyDepthDb = 0.0f, bodyThresholdDb = 0.0f, keepFloor = 0.0f, bodyFactor = 0.0f;
