@@ -68,8 +68,11 @@ void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, 
         const float* input = channels[c] + start;
         forEachStretch (wrapRingIndex (lookaheadWritePos + start, delayLength),
                         [&] (int offset, int position, int count) { std::copy_n (input + offset, count, delay + position); });
-        forEachStretch (wrapRingIndex (k.readA + start, delayLength),
-                        [&] (int offset, int position, int count) { std::copy_n (delay + position, count, dry.data() + offset); });
+        if (k.lookahead == 0) // the dry tap is the input just written: take it from the input
+            std::copy_n (input, length, dry.data());
+        else
+            forEachStretch (wrapRingIndex (k.readA + start, delayLength),
+                            [&] (int offset, int position, int count) { std::copy_n (delay + position, count, dry.data() + offset); });
         if (k.mixPath)
             forEachStretch (wrapRingIndex (k.readB + start, delayLength),
                             [&] (int offset, int position, int count) { std::copy_n (delay + position, count, tap.data() + offset); });
