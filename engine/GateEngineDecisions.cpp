@@ -85,8 +85,10 @@ template <int M, bool m>
     const bool aboveClose = env > k.thrClose;
     s.learnOk = ! learnActive || learnMatch;
 
-    // The mixing sections take their onsets from the same envelopes when the output is rendered.
-    chunk.sectionsAllowed[js] = ! (M != basic && score < sectionThr) && s.learnOk;
+    // The mixing sections (MIXING only) take their onsets from the same envelopes when the
+    // output is rendered.
+    if constexpr (m)
+        chunk.sectionsAllowed[js] = ! (M != basic && score < sectionThr) && s.learnOk;
 
     // Trigger
     bool trigger = false;
