@@ -2,6 +2,31 @@
 
 #include "engine/TptFilter.h"
 
+/** One sample of four TptFilter side by side, each lane with its own coefficients and state and
+    exactly the arithmetic of TptFilter::processSample. */
+struct TptLaneStep
+{
+    using Vector = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+    struct Outputs
+    {
+        Vector high, low;
+    };
+
+    static Outputs process (Vector x, Vector g, Vector h, Vector r2, Vector& s1, Vector& s2) noexcept
+    {
+        const Vector yHP = h * (x - s1 * (g + r2) - s2);
+
+        const Vector yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+
+        const Vector yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+
+        return { yHP, yLP };
+    }
+};
+
 /** The left and right TptFilter of a stereo pair side by side in the lanes of one vector (left
     in lane 0, right in lane 1; lanes 2 and 3 are idle), with exactly their arithmetic, so a pair
     costs one vector filter instead of two scalar ones. Both filters must share their settings.
@@ -10,7 +35,7 @@
 class TptLanes
 {
 public:
-    using Vector = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using Vector = TptLaneStep::Vector;
 
     TptLanes (const TptFilter& left, const TptFilter& right) noexcept
     {
@@ -36,28 +61,10 @@ public:
             right.setState ({ s1[1], s2[1] });
     }
 
-    Vector highPass (Vector x) noexcept { return process (x).high; }
-    Vector lowPass (Vector x) noexcept { return process (x).low; }
+    Vector highPass (Vector x) noexcept { return TptLaneStep::process (x, g, h, r2, s1, s2).high; }
+    Vector lowPass (Vector x) noexcept { return TptLaneStep::process (x, g, h, r2, s1, s2).low; }
 
 private:
-    struct Outputs
-    {
-        Vector high, low;
-    };
-
-    Outputs process (Vector x) noexcept
-    {
-        const Vector yHP = h * (x - s1 * (g + r2) - s2);
-
-        const Vector yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-
-        const Vector yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-
-        return { yHP, yLP };
-    }
-
     Vector g {}, h {}, r2 {};
     Vector s1 {}, s2 {};
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TptFilter.h"
+#include "engine/TptLanes.h"
 
 /** Two stereo pairs of TptFilter, each pair with its own settings, in the four lanes of one
     vector: the left and right filter of pair A in lanes 0 and 1, those of pair B in lanes 2 and
@@ -11,7 +11,7 @@
 class TptPairLanes
 {
 public:
-    using Vector = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using Vector = TptLaneStep::Vector;
 
     TptPairLanes (const TptFilter& leftA, const TptFilter& rightA, const TptFilter& leftB, const TptFilter& rightB) noexcept
     {
@@ -36,24 +36,8 @@ public:
         }
     }
 
-    struct Outputs
-    {
-        Vector high, low;
-    };
-
     /** One sample for all four filters: x holds pair A's left and right input, then pair B's. */
-    Outputs process (Vector x) noexcept
-    {
-        const Vector yHP = h * (x - s1 * (g + r2) - s2);
-
-        const Vector yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-
-        const Vector yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-
-        return { yHP, yLP };
-    }
+    TptLaneStep::Outputs process (Vector x) noexcept { return TptLaneStep::process (x, g, h, r2, s1, s2); }
 
 private:
     Vector g {}, h {}, r2 {};
