@@ -135,6 +135,22 @@ void pushToRing (PeriodicityRing& ring, const float* samples, int count) noexcep
     ring.filled = std::min (ring.filled + count, PeriodicityRing::size);
 }
 
+/** A one-pole follower (see follow) that works out both candidate values before choosing: the
+    same floats, but one sample waits only for a product and a sum of the previous one, not for
+    the choice of the coefficient as well. */
+struct FollowerPair
+{
+    float risingCoef, fallingCoef;
+    float risingInput = 1.0f - risingCoef, fallingInput = 1.0f - fallingCoef;
+
+    void follow (float& y, float x) const noexcept
+    {
+        const float rising = risingCoef * y + risingInput * x;
+        const float falling = fallingCoef * y + fallingInput * x;
+        y = x > y ? rising : falling;
+    }
+};
+
 /** Every filter and follower of one chunk, sample by sample. */
 template <bool stereo, bool bands, bool shell, typename Chunk, typename Levels>
 [[gnu::always_inline]] inline void runInputLanes (InputLanes& lanes, Chunk& ch, const Levels& levels, float& cymbal,
@@ -209,6 +225,16 @@ template <bool stereo, bool bands, bool shell, typename Chunk, typename Levels>
         ch.hfEnv[js] = envelopes[3];
     }
 }
+
+/** runInputLanes with the shell's choice made at run time. */
+template <bool stereo, bool bands, typename... Args>
+[[gnu::always_inline]] inline void runInputLanesFor (bool shell, Args&... args) noexcept
+{
+    if (shell)
+        runInputLanes<stereo, bands, true> (args...);
+    else
+        runInputLanes<stereo, bands, false> (args...);
+}
 } // namespace
 
 TORB_VECTOR_CLONES void GateEngine::analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
@@ -258,23 +284,16 @@ TORB_VECTOR_CLONES void GateEngine::analyseInput (const BlockConstants& k, int s
 
     float cymbal = cymbalEnv;
     const float cymbalDecay = featureCoef[6];
-#define TORB_RUN_INPUT_LANES(isStereo, hasBands, hasShell) \
-    runInputLanes<isStereo, hasBands, hasShell> (lanes, ch, levels, cymbal, cymbalDecay, length)
     if (stereo)
     {
-        if (bands)
-            k.shellActive ? TORB_RUN_INPUT_LANES (true, true, true) : TORB_RUN_INPUT_LANES (true, true, false);
-        else
-            k.shellActive ? TORB_RUN_INPUT_LANES (true, false, true) : TORB_RUN_INPUT_LANES (true, false, false);
+        bands ? runInputLanesFor<true, true> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length)
+              : runInputLanesFor<true, false> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length);
     }
     else
     {
-        if (bands)
-            k.shellActive ? TORB_RUN_INPUT_LANES (false, true, true) : TORB_RUN_INPUT_LANES (false, true, false);
-        else
-            k.shellActive ? TORB_RUN_INPUT_LANES (false, false, true) : TORB_RUN_INPUT_LANES (false, false, false);
+        bands ? runInputLanesFor<false, true> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length)
+              : runInputLanesFor<false, false> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length);
     }
-#undef TORB_RUN_INPUT_LANES
 
     for (int lane = 0; lane < 3; ++lane)
     {
@@ -345,18 +364,19 @@ TORB_VECTOR_CLONES void GateEngine::measureBands (const BlockConstants& k, int l
     }
 
     // Decay depth and the cymbal estimate follow the samples in order.
+    const FollowerPair depthFollower { featureCoef[2], featureCoef[3] }, cymbalFollower { featureCoef[5], featureCoef[6] };
     for (int j = 0; j < length; ++j)
     {
         const auto js = static_cast<size_t> (j);
         const float a1 = std::abs (ch.a1[js]);
         band1Peak = std::max (band1Peak * featureCoef[1], a1);
         const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - a1 / band1Peak, 0.0f, 1.0f) : 0.0f;
-        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
+        depthFollower.follow (decayDepth, depthNow);
         hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * ch.hiMid[js];
 
         const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
         const float cym = k.mode == kick ? 0.0f : hiMidScore * ch.hiDominance[js];
-        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
+        cymbalFollower.follow (cymbalEnv, cym);
         ch.decayDepth[js] = decayDepth;
         ch.hiMidSmooth[js] = hiMidSmooth;
         ch.cymbalEnv[js] = cymbalEnv;
