@@ -118,8 +118,8 @@ struct InputLevels
     std::array<float, size + 1> mainLevels; // the previous chunk's last level first
 
     // Per sample { left dry, right dry, left detector, right detector } (the detector twice in
-    // mono), and room for reading eight floats from the last one.
-    alignas (32) std::array<float, 4 * (size + 1)> quads {};
+    // mono), and a quad of zeros after the last one, so that eight floats can be read from it.
+    alignas (32) std::array<float, 4 * (size + 1)> quads;
 };
 
 /** Pushes count samples into the ring, oldest first, as count single pushes would. */
@@ -274,6 +274,7 @@ TORB_VECTOR_CLONES void GateEngine::analyseInput (const BlockConstants& k, int s
         levels.quads[4 * js + 2] = det0[j];
         levels.quads[4 * js + 3] = det1[j];
     }
+    std::fill_n (levels.quads.data() + 4 * length, 4, 0.0f);
 
     InputLanes lanes { BiquadEightLanes (bandFiltersMain, tiltFilters), bandFiltersDetector,
                        TptLanes (highPass1k[0], highPass1k[1]),
