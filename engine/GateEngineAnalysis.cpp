@@ -135,22 +135,6 @@ void pushToRing (PeriodicityRing& ring, const float* samples, int count) noexcep
     ring.filled = std::min (ring.filled + count, PeriodicityRing::size);
 }
 
-/** A one-pole follower (see follow) that works out both candidate values before choosing: the
-    same floats, but one sample waits only for a product and a sum of the previous one, not for
-    the choice of the coefficient as well. */
-struct FollowerPair
-{
-    float risingCoef, fallingCoef;
-    float risingInput = 1.0f - risingCoef, fallingInput = 1.0f - fallingCoef;
-
-    void follow (float& y, float x) const noexcept
-    {
-        const float rising = risingCoef * y + risingInput * x;
-        const float falling = fallingCoef * y + fallingInput * x;
-        y = x > y ? rising : falling;
-    }
-};
-
 /** Every filter and follower of one chunk, sample by sample. */
 template <bool stereo, bool bands, bool shell, typename Chunk, typename Levels>
 [[gnu::always_inline]] inline void runInputLanes (InputLanes& lanes, Chunk& ch, const Levels& levels, float& cymbal,
@@ -365,19 +349,18 @@ TORB_VECTOR_CLONES void GateEngine::measureBands (const BlockConstants& k, int l
     }
 
     // Decay depth and the cymbal estimate follow the samples in order.
-    const FollowerPair depthFollower { featureCoef[2], featureCoef[3] }, cymbalFollower { featureCoef[5], featureCoef[6] };
     for (int j = 0; j < length; ++j)
     {
         const auto js = static_cast<size_t> (j);
         const float a1 = std::abs (ch.a1[js]);
         band1Peak = std::max (band1Peak * featureCoef[1], a1);
         const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - a1 / band1Peak, 0.0f, 1.0f) : 0.0f;
-        depthFollower.follow (decayDepth, depthNow);
+        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
         hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * ch.hiMid[js];
 
         const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
         const float cym = k.mode == kick ? 0.0f : hiMidScore * ch.hiDominance[js];
-        cymbalFollower.follow (cymbalEnv, cym);
+        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
         ch.decayDepth[js] = decayDepth;
         ch.hiMidSmooth[js] = hiMidSmooth;
         ch.cymbalEnv[js] = cymbalEnv;
