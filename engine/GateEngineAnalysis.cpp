@@ -135,6 +135,22 @@ void pushToRing (PeriodicityRing& ring, const float* samples, int count) noexcep
     ring.filled = std::min (ring.filled + count, PeriodicityRing::size);
 }
 
+/** A one-pole follower (see follow) with 1 - c chosen together with c rather than worked out
+    after the choice: the same floats, with a shorter wait from one sample to the next. */
+struct ChosenWeightFollower
+{
+    float risingCoef, fallingCoef;
+    float risingInput = 1.0f - risingCoef, fallingInput = 1.0f - fallingCoef;
+
+    void follow (float& y, float x) const noexcept
+    {
+        const bool rising = x > y;
+        const float c = rising ? risingCoef : fallingCoef;
+        const float inputWeight = rising ? risingInput : fallingInput;
+        y = c * y + inputWeight * x;
+    }
+};
+
 /** Every filter and follower of one chunk, sample by sample. */
 template <bool stereo, bool bands, bool shell, typename Chunk, typename Levels>
 [[gnu::always_inline]] inline void runInputLanes (InputLanes& lanes, Chunk& ch, const Levels& levels, float& cymbal,
@@ -349,18 +365,19 @@ TORB_VECTOR_CLONES void GateEngine::measureBands (const BlockConstants& k, int l
     }
 
     // Decay depth and the cymbal estimate follow the samples in order.
+    const ChosenWeightFollower depthFollower { featureCoef[2], featureCoef[3] }, cymbalFollower { featureCoef[5], featureCoef[6] };
     for (int j = 0; j < length; ++j)
     {
         const auto js = static_cast<size_t> (j);
         const float a1 = std::abs (ch.a1[js]);
         band1Peak = std::max (band1Peak * featureCoef[1], a1);
         const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - a1 / band1Peak, 0.0f, 1.0f) : 0.0f;
-        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
+        depthFollower.follow (decayDepth, depthNow);
         hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * ch.hiMid[js];
 
         const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
         const float cym = k.mode == kick ? 0.0f : hiMidScore * ch.hiDominance[js];
-        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
+        cymbalFollower.follow (cymbalEnv, cym);
         ch.decayDepth[js] = decayDepth;
         ch.hiMidSmooth[js] = hiMidSmooth;
         ch.cymbalEnv[js] = cymbalEnv;
