@@ -296,6 +296,7 @@ TORB_VECTOR_CLONES void GateEngine::analyseInput (const BlockConstants& k, int s
               : runInputLanesFor<false, false> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length);
     }
 
+    // Basic runs the lanes of the main mix's bands too, but neither reads nor keeps them.
     for (int lane = 0; lane < 3; ++lane)
     {
         if (bands)
