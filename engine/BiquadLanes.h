@@ -54,6 +54,8 @@ public:
     }
 
 private:
+    friend class BiquadEightLanes;
+
     void setCoefficients (int lane, const Biquad& biquad) noexcept
     {
         const auto c = biquad.getCoefficients();

@@ -171,7 +171,7 @@ private:
     // The first pass (GateEngineAnalysis.cpp)
     void readDelayTaps (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     void analyseChunk (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
-    void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
+    TORB_VECTOR_CLONES void analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept;
     TORB_VECTOR_CLONES void measureBands (const BlockConstants& k, int length) noexcept;
     TORB_VECTOR_CLONES void scoreDrum (const BlockConstants& k, int length) noexcept;
 

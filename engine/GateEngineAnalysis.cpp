@@ -3,12 +3,15 @@
 
 #include "engine/GateEngine.h"
 
+#include "engine/BiquadEightLanes.h"
 #include "engine/FeatureRamps.h"
+#include "engine/FollowerLanes.h"
 #include "engine/GateEngineDetail.h"
 #include "engine/RingIndex.h"
 #include "engine/TptLanes.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace GateEngineDetail;
 
@@ -81,112 +84,264 @@ void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, 
     }
 }
 
-void GateEngine::analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
+namespace
 {
-    // Every filter and follower here hears only the input (and its delayed copy), so the whole
-    // chunk runs before any decision is taken.
-    const int M = k.mode;
-    const bool stereo = k.stereo;
-    const bool detectorPoints = k.collect && M != basic;
-    const float* main0 = channels[0] + start;
-    const float* main1 = stereo ? channels[1] + start : nullptr;
-    const float* det0 = k.detector[0] + start;
-    const float* det1 = stereo ? k.detector[1] + start : nullptr;
-    auto& ch = chunk;
+using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+using Eight = BiquadEightLanes::Vector;
 
-    // The filters and followers run on local copies, written back at the end: the compiler
-    // keeps their state in registers instead of reloading it after every store to the chunk.
-    auto tilt = tiltFilters, bandsMainFilter = bandFiltersMain, bandsDetectorFilter = bandFiltersDetector;
-    BiquadLanes hfHighPass; // both channels' 2 kHz high-pass side by side
-    hfHighPass.loadLane (0, highPass2k[0]);
-    hfHighPass.loadLane (1, highPass2k[1]);
-    TptLanes bodyHighPass (highPass1k[0], highPass1k[1]);
-    float detector = detectorEnv, quick = quickEnv, previousLevel = prevMainLevel;
-    float cymbal = cymbalEnv, hfLevel = hfEnv, body = bodyEnv;
+// What std::abs does to each lane: the sign bit cleared.
+inline Quad magnitude (Quad x) noexcept
+{
+    using Bits = int __attribute__ ((vector_size (4 * sizeof (int))));
+    return reinterpret_cast<Quad> (reinterpret_cast<Bits> (x) & 0x7fffffff);
+}
 
+inline void takeMagnitude (Eight& x) noexcept
+{
+    using Bits = int __attribute__ ((vector_size (8 * sizeof (int))));
+    x = reinterpret_cast<Eight> (reinterpret_cast<Bits> (x) & 0x7fffffff);
+}
+
+/** The filters and followers of the analysis, in vector lanes for a run of samples. */
+struct InputLanes
+{
+    // Lanes 0-2: the bands of the main mix; 3: the left 2 kHz high-pass of the detector;
+    // 4-6: the tilt of the main mix; 7: the right 2 kHz high-pass.
+    BiquadEightLanes mainAndHighs;
+    BiquadLanes detectorBands; // lanes 0-2
+    TptLanes bodyHighPass;     // the delayed signal above 1 kHz, left and right
+    FollowerLanes followers;   // the body envelope, the detector's envelope, its quick one, the HF envelope
+};
+
+/** What the first loop of the analysis hands to the others, for a chunk of up to size samples. */
+template <size_t size>
+struct InputLevels
+{
+    std::array<float, size> detectorMono, detectorLevel;
+    std::array<float, size + 1> mainLevels; // the previous chunk's last level first
+
+    // Per sample { left dry, right dry, left detector, right detector } (the detector twice in
+    // mono), and a quad of zeros after the last one, so that eight floats can be read from it.
+    alignas (32) std::array<float, 4 * (size + 1)> quads;
+};
+
+/** Pushes count samples into the ring, oldest first, as count single pushes would. */
+void pushToRing (PeriodicityRing& ring, const float* samples, int count) noexcept
+{
+    for (int done = 0; done < count;)
+    {
+        const int stretch = std::min (count - done, PeriodicityRing::size - ring.writePos);
+        std::copy_n (samples + done, stretch, ring.ring.data() + ring.writePos);
+        ring.writePos = wrapRingIndex (ring.writePos + stretch, PeriodicityRing::size);
+        done += stretch;
+    }
+    ring.filled = std::min (ring.filled + count, PeriodicityRing::size);
+}
+
+/** A one-pole follower (see follow) with 1 - c chosen together with c rather than worked out
+    after the choice: the same floats, with a shorter wait from one sample to the next. */
+struct ChosenWeightFollower
+{
+    float risingCoef, fallingCoef;
+    float risingInput = 1.0f - risingCoef, fallingInput = 1.0f - fallingCoef;
+
+    void follow (float& y, float x) const noexcept
+    {
+        const bool rising = x > y;
+        const float c = rising ? risingCoef : fallingCoef;
+        const float inputWeight = rising ? risingInput : fallingInput;
+        y = c * y + inputWeight * x;
+    }
+};
+
+/** Every filter and follower of one chunk, sample by sample. */
+template <bool stereo, bool bands, bool shell, typename Chunk, typename Levels>
+[[gnu::always_inline]] inline void runInputLanes (InputLanes& lanes, Chunk& ch, const Levels& levels, float& cymbal,
+                                                  float cymbalDecay, int length) noexcept
+{
     for (int j = 0; j < length; ++j)
     {
         const auto js = static_cast<size_t> (j);
-        const float m0 = main0[j];
-        const float m1 = stereo ? main1[j] : 0.0f;
-        const float d0 = det0[j];
-        const float d1 = stereo ? det1[j] : 0.0f;
 
-        // Levels and the detector's envelopes
-        const float mainLevel = stereo ? std::abs (0.5f * (m0 + m1)) : std::max (0.0f, std::abs (m0));
-        const float detLevel = stereo ? std::abs (0.5f * (d0 + d1)) : std::abs (d0);
-        follow (detector, detLevel, envAttackCoef, envReleaseCoef);
-        follow (quick, detLevel, quickAttackCoef, quickReleaseCoef);
-        ch.mainLevel[js] = mainLevel;
-        ch.env[js] = detector;
-        ch.quick[js] = quick;
-        if (detectorPoints)
-            pendingPoints[(size_t) (start + j)].detector = detector;
+        // This sample's quad (and the next one, unused)
+        Eight pairs;
+        std::memcpy (&pairs, levels.quads.data() + 4 * js, sizeof (pairs));
+        const Quad quad = __builtin_shufflevector (pairs, pairs, 0, 1, 2, 3);
 
-        const float slope = mainLevel - previousLevel;
-        previousLevel = mainLevel;
-        const bool onset = slope > k.onsetSlope && mainLevel + 1e-20f > k.onsetLevel;
-        ch.onset[js] = onset ? 1.0f : 0.0f;
-        const bool strong = detector > k.thrOpen || (onset && detector > k.thrM6) || quick > k.thrM2;
-        ch.periodicWeight[js] = strong ? k.periodicWeight : 1.0f;
-
-        // Tilt of the main mono mix
-        const float u = stereo ? 0.5f * (m0 + m1) : m0;
-        ch.mono[js] = u;
-        const auto tilted = tilt.processSample (BiquadLanes::Vector { u, u, u, 0.0f });
-        if (k.shellActive) // only the shell asks for the tilt
+        const float u = ch.mono[js];
+        const Eight mono { u, u, u, u, u, u, u, u };
+        Eight main = __builtin_shufflevector (mono, pairs, 0, 1, 2, 10, 4, 5, 6, 11);
+        lanes.mainAndHighs.processSample (main);
+        Eight mainMagnitude = main;
+        takeMagnitude (mainMagnitude);
+        if constexpr (bands)
         {
-            ch.tiltLow[js] = std::abs (tilted[0]);
-            ch.tiltMid[js] = std::abs (tilted[1]);
-            ch.tiltHigh[js] = std::abs (tilted[2]);
+            ch.a1[js] = main[0];
+            ch.a2[js] = main[1];
+            ch.a3[js] = main[2];
+        }
+        if constexpr (shell) // only the shell asks for the tilt
+        {
+            ch.tiltLow[js] = mainMagnitude[4];
+            ch.tiltMid[js] = mainMagnitude[5];
+            ch.tiltHigh[js] = mainMagnitude[6];
         }
 
-        // Bands of the main and of the detector signal
-        if (M != basic)
+        if constexpr (bands)
         {
-            const float w = stereo ? 0.5f * (d0 + d1) : d0;
-            const auto bandsMain = bandsMainFilter.processSample (BiquadLanes::Vector { u, u, u, 0.0f });
-            const auto bandsDetector = bandsDetectorFilter.processSample (BiquadLanes::Vector { w, w, w, 0.0f });
-            ch.a1[js] = bandsMain[0];
-            ch.a2[js] = bandsMain[1];
-            ch.a3[js] = bandsMain[2];
+            const float w = levels.detectorMono[js];
+            const auto bandsDetector = lanes.detectorBands.processSample (BiquadLanes::Vector { w, w, w, 0.0f });
             ch.b1[js] = bandsDetector[0];
             ch.b2[js] = bandsDetector[1];
             ch.b3[js] = bandsDetector[2];
-            periodicityRing.push (bandsMain[0]);
         }
         else
         {
             // Basic listens to the level alone; the cymbal estimate only decays.
-            cymbal *= featureCoef[6];
+            cymbal *= cymbalDecay;
             ch.cymbalEnv[js] = cymbal;
         }
 
-        // High-frequency content of the detector, for the high-frequency gate
-        const auto highs = hfHighPass.processSample (BiquadLanes::Vector { d0, stereo ? d1 : d0, 0.0f, 0.0f });
-        const float hfIn = stereo ? 0.5f * (std::abs (highs[0]) + std::abs (highs[1])) : std::max (std::abs (highs[0]), std::abs (highs[1]));
-        follow (hfLevel, hfIn, k.c2ms, k.cHold);
-        ch.hfEnv[js] = hfLevel;
+        // The delayed signal above 1 kHz, for the body cut (lane 0), and the high frequencies of
+        // the detector, for the high-frequency gate (lane 3)
+        const Quad above1k = magnitude (lanes.bodyHighPass.highPass (quad));
+        const Quad lowHalf = __builtin_shufflevector (mainMagnitude, mainMagnitude, 0, 1, 2, 3);
+        const Quad highHalf = __builtin_shufflevector (mainMagnitude, mainMagnitude, 4, 5, 6, 7);
+        Quad inputs;
+        if constexpr (stereo)
+        {
+            const Quad bodySum = above1k + __builtin_shufflevector (above1k, above1k, 1, 0, 3, 2);
+            inputs = 0.5f * __builtin_shufflevector (bodySum, lowHalf + highHalf, 0, 1, 2, 7);
+        }
+        else
+        {
+            const Quad highest = lowHalf < highHalf ? highHalf : lowHalf;
+            inputs = __builtin_shufflevector (above1k, highest, 0, 1, 2, 7);
+        }
 
-        // Content of the delayed signal above 1 kHz, for the body cut
-        const auto above1k = bodyHighPass.highPass (TptLanes::Vector { ch.dry[0][js], ch.dry[1][js], 0.0f, 0.0f });
-        const float bodyIn = stereo ? 0.5f * (std::abs (above1k[0]) + std::abs (above1k[1])) : std::abs (above1k[0]);
-        follow (body, bodyIn, k.c1ms, k.cDebRel);
-        ch.bodyEnv[js] = body;
+        const float detLevel = levels.detectorLevel[js];
+        const Quad detector { detLevel, detLevel, detLevel, detLevel };
+        const auto envelopes = lanes.followers.process (__builtin_shufflevector (inputs, detector, 0, 5, 6, 3));
+        ch.bodyEnv[js] = envelopes[0];
+        ch.env[js] = envelopes[1];
+        ch.quick[js] = envelopes[2];
+        ch.hfEnv[js] = envelopes[3];
+    }
+}
+
+/** runInputLanes with the shell's choice made at run time. */
+template <bool stereo, bool bands, typename... Args>
+[[gnu::always_inline]] inline void runInputLanesFor (bool shell, Args&... args) noexcept
+{
+    if (shell)
+        runInputLanes<stereo, bands, true> (args...);
+    else
+        runInputLanes<stereo, bands, false> (args...);
+}
+} // namespace
+
+TORB_VECTOR_CLONES void GateEngine::analyseInput (const BlockConstants& k, int start, int length, const float* const* channels) noexcept
+{
+    // Every filter and follower here hears only the input (and its delayed copy), so the whole
+    // chunk runs before any decision is taken: first the levels (on several samples at once),
+    // then the filters and followers in order, then what follows from their envelopes.
+    const bool stereo = k.stereo;
+    const bool bands = k.mode != basic;
+    const float* main0 = channels[0] + start;
+    const float* main1 = stereo ? channels[1] + start : main0;
+    const float* det0 = k.detector[0] + start;
+    const float* det1 = stereo ? k.detector[1] + start : det0;
+    auto& ch = chunk;
+
+    InputLevels<chunkSize> levels;
+    levels.mainLevels[0] = prevMainLevel;
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float m0 = main0[j], m1 = main1[j], d0 = det0[j], d1 = det1[j];
+        const float u = stereo ? 0.5f * (m0 + m1) : m0;
+        const float w = stereo ? 0.5f * (d0 + d1) : d0;
+        const float mainLevel = stereo ? std::abs (u) : std::max (0.0f, std::abs (m0));
+        ch.mono[js] = u;
+        ch.mainLevel[js] = mainLevel;
+        levels.mainLevels[js + 1] = mainLevel;
+        levels.detectorMono[js] = w;
+        levels.detectorLevel[js] = std::abs (w);
     }
 
-    tiltFilters = tilt;
-    bandFiltersMain = bandsMainFilter;
-    bandFiltersDetector = bandsDetectorFilter;
-    hfHighPass.storeLane (0, highPass2k[0]);
-    hfHighPass.storeLane (1, highPass2k[1]);
-    bodyHighPass.store (highPass1k[0], highPass1k[1], k.channels);
-    detectorEnv = detector;
-    quickEnv = quick;
-    prevMainLevel = previousLevel;
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        levels.quads[4 * js] = ch.dry[0][js];
+        levels.quads[4 * js + 1] = ch.dry[1][js];
+        levels.quads[4 * js + 2] = det0[j];
+        levels.quads[4 * js + 3] = det1[j];
+    }
+    std::fill_n (levels.quads.data() + 4 * length, 4, 0.0f);
+
+    InputLanes lanes { BiquadEightLanes (bandFiltersMain, tiltFilters), bandFiltersDetector,
+                       TptLanes (highPass1k[0], highPass1k[1]),
+                       FollowerLanes ({ k.c1ms, envAttackCoef, quickAttackCoef, k.c2ms }, { k.cDebRel, envReleaseCoef, quickReleaseCoef, k.cHold },
+                                      { bodyEnv, detectorEnv, quickEnv, hfEnv }) };
+    lanes.mainAndHighs.loadLane (3, highPass2k[0]);
+    lanes.mainAndHighs.loadLane (7, highPass2k[1]);
+
+    float cymbal = cymbalEnv;
+    const float cymbalDecay = featureCoef[6];
+    if (stereo)
+    {
+        bands ? runInputLanesFor<true, true> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length)
+              : runInputLanesFor<true, false> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length);
+    }
+    else
+    {
+        bands ? runInputLanesFor<false, true> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length)
+              : runInputLanesFor<false, false> (k.shellActive, lanes, ch, levels, cymbal, cymbalDecay, length);
+    }
+
+    // Basic runs the lanes of the main mix's bands too, but neither reads nor keeps them.
+    for (int lane = 0; lane < 3; ++lane)
+    {
+        if (bands)
+            lanes.mainAndHighs.storeLane (lane, bandFiltersMain, lane);
+        lanes.mainAndHighs.storeLane (lane + 4, tiltFilters, lane);
+    }
+    lanes.mainAndHighs.storeLane (3, highPass2k[0]);
+    lanes.mainAndHighs.storeLane (7, highPass2k[1]);
+    if (bands)
+        bandFiltersDetector = lanes.detectorBands;
+    lanes.bodyHighPass.store (highPass1k[0], highPass1k[1], k.channels);
+    bodyEnv = lanes.followers.getValue (0);
+    detectorEnv = lanes.followers.getValue (1);
+    quickEnv = lanes.followers.getValue (2);
+    hfEnv = lanes.followers.getValue (3);
+    prevMainLevel = levels.mainLevels[static_cast<size_t> (length)];
     cymbalEnv = cymbal;
-    hfEnv = hfLevel;
-    bodyEnv = body;
+
+    // Onsets, and the periodicity's weight for strong samples
+    const bool weighPeriodicity = bands;
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float mainLevel = levels.mainLevels[js + 1];
+        const float slope = mainLevel - levels.mainLevels[js];
+        const bool onset = (slope > k.onsetSlope) & (mainLevel + 1e-20f > k.onsetLevel);
+        ch.onset[js] = onset ? 1.0f : 0.0f;
+        if (weighPeriodicity)
+        {
+            const float detector = ch.env[js], quick = ch.quick[js];
+            const bool strong = (detector > k.thrOpen) | (onset & (detector > k.thrM6)) | (quick > k.thrM2);
+            ch.periodicWeight[js] = strong ? k.periodicWeight : 1.0f;
+        }
+    }
+
+    if (bands)
+    {
+        pushToRing (periodicityRing, ch.a1.data(), length);
+        if (k.collect)
+            for (int j = 0; j < length; ++j)
+                pendingPoints[(size_t) (start + j)].detector = ch.env[(size_t) j];
+    }
 }
 
 TORB_VECTOR_CLONES void GateEngine::measureBands (const BlockConstants& k, int length) noexcept
@@ -214,18 +369,19 @@ TORB_VECTOR_CLONES void GateEngine::measureBands (const BlockConstants& k, int l
     }
 
     // Decay depth and the cymbal estimate follow the samples in order.
+    const ChosenWeightFollower depthFollower { featureCoef[2], featureCoef[3] }, cymbalFollower { featureCoef[5], featureCoef[6] };
     for (int j = 0; j < length; ++j)
     {
         const auto js = static_cast<size_t> (j);
         const float a1 = std::abs (ch.a1[js]);
         band1Peak = std::max (band1Peak * featureCoef[1], a1);
         const float depthNow = band1Peak > 1e-9f ? std::clamp (1.0f - a1 / band1Peak, 0.0f, 1.0f) : 0.0f;
-        follow (decayDepth, depthNow, featureCoef[2], featureCoef[3]);
+        depthFollower.follow (decayDepth, depthNow);
         hiMidSmooth = featureCoef[4] * hiMidSmooth + (1.0f - featureCoef[4]) * ch.hiMid[js];
 
         const float hiMidScore = std::clamp ((hiMidSmooth - 1.15f) / 1.2f, 0.0f, 1.0f);
         const float cym = k.mode == kick ? 0.0f : hiMidScore * ch.hiDominance[js];
-        follow (cymbalEnv, cym, featureCoef[5], featureCoef[6]);
+        cymbalFollower.follow (cymbalEnv, cym);
         ch.decayDepth[js] = decayDepth;
         ch.hiMidSmooth[js] = hiMidSmooth;
         ch.cymbalEnv[js] = cymbalEnv;
