@@ -2,6 +2,7 @@
 
 #include "engine/MixingDebleedExperiment.h"
 #include "engine/RingIndex.h"
+#include "engine/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,7 +312,18 @@ void DebleedSection::markEvent (std::int64_t start) noexcept
     events[ringSlot (begin)] = Event { begin, end };
 }
 
-void DebleedSection::trackLevelOnset (float a, float b, float c, float d, bool allowed) noexcept
+void DebleedSection::trackLevelOnset (float quickEnv, float detectorEnv, float openThreshold, float closeThreshold, bool allowed) noexcept
+{
+    trackLevel (quickEnv, detectorEnv, openThreshold, closeThreshold, allowed);
+}
+
+void DebleedSection::trackTransientOnset (float input, float quickEnv, float detectorEnv, float openThreshold,
+                                          float closeThreshold, bool allowed) noexcept
+{
+    trackTransient (input, quickEnv, detectorEnv, openThreshold, closeThreshold, allowed);
+}
+
+[[gnu::always_inline]] inline void DebleedSection::trackLevel (float a, float b, float c, float d, bool allowed) noexcept
 {
     if (history.empty())
         return;
@@ -359,7 +371,7 @@ void DebleedSection::trackLevelOnset (float a, float b, float c, float d, bool a
     }
 }
 
-void DebleedSection::trackTransientOnset (float x, float b, float c, float d, float e, bool allowed) noexcept
+[[gnu::always_inline]] inline void DebleedSection::trackTransient (float x, float b, float c, float d, float e, bool allowed) noexcept
 {
     if (history.empty())
         return;
@@ -441,18 +453,8 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
     return processSample (ownSplit, floorGain);
 }
 
-DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, float floorGain) noexcept
-{
-    return runSample<true> (split, floorGain);
-}
-
-void DebleedSection::advanceSample (DebleedBandSplit& split, float floorGain) noexcept
-{
-    runSample<false> (split, floorGain);
-}
-
 template <bool withOutput>
-DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float floorGain) noexcept
+[[gnu::always_inline]] inline DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float floorGain) noexcept
 {
     if (history.empty())
         return { split.getDry (0), split.getDry (1) };
@@ -597,6 +599,66 @@ DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float
     ++counter;
     counterSlot = counterSlot + 1 < static_cast<std::int64_t> (history.size()) ? counterSlot + 1 : 0;
     return { out[0], out[1] };
+}
+
+DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, float floorGain) noexcept
+{
+    return runSample<true> (split, floorGain);
+}
+
+void DebleedSection::advanceSample (DebleedBandSplit& split, float floorGain) noexcept
+{
+    runSample<false> (split, floorGain);
+}
+
+// Multiversioned before its first use (runPair).
+TORB_VECTOR_CLONES
+void DebleedSection::runPairOnThisProcessor (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                                             std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
+{
+    const int channels = std::clamp (run.channels, 1, 2);
+
+    for (int j = 0; j < run.length; ++j)
+    {
+        const float quick = run.quickEnv[j], env = run.detectorEnv[j];
+        const bool allowed = run.allowed[j];
+        level.trackLevel (quick, env, run.openThreshold, run.closeThreshold, allowed);
+        transient.trackTransient (run.transientInput[j], quick, env, run.openThreshold, run.closeThreshold, allowed);
+
+        std::array<float, 2> lowPassed {};
+        if (run.useFir)
+            for (int c = 0; c < channels; ++c)
+                lowPassed[(size_t) c] = tapFilters[(size_t) c].processSample (run.tap[(size_t) c][j]);
+
+        split.processSample (tapFilters, lowPassed, run.dry[0][j], run.dry[1][j], channels, run.highGain[j] * run.bodyAtt[j]);
+
+        const float floorGain = run.floorGain[j];
+        if (run.levelOutputUsed[j])
+        {
+            run.levelOutput[j] = level.runSample<true> (split, floorGain);
+        }
+        else
+        {
+            level.runSample<false> (split, floorGain);
+            run.levelOutput[j] = {};
+        }
+
+        if (run.transientOutputUsed[j])
+        {
+            run.transientOutput[j] = transient.runSample<true> (split, floorGain);
+        }
+        else
+        {
+            transient.runSample<false> (split, floorGain);
+            run.transientOutput[j] = {};
+        }
+    }
+}
+
+void DebleedSection::runPair (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                              std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
+{
+    runPairOnThisProcessor (level, transient, split, tapFilters, run);
 }
 
 float DebleedSection::getReductionDb() const noexcept
