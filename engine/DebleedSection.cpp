@@ -114,6 +114,7 @@ void DebleedSection::prepareSection (double newSampleRate)
     const auto length = static_cast<size_t> (std::ceil (sampleRate * 0.05)) + 8;
     history.assign (length, HistoryEntry {});
     events.assign (length, Event {});
+    ringLength = static_cast<int> (length);
 
     // One second of the memory decay is kept; it is filled in as the samples come.
     const auto decayLength = static_cast<size_t> (std::ceil (sampleRate));
@@ -288,7 +289,7 @@ size_t DebleedSection::ringSlot (std::int64_t index) const noexcept
 {
     // Counted from the current sample's slot, the index is rarely more than a lap away, which
     // the wrap handles without a division.
-    return static_cast<size_t> (wrapRingIndex (counterSlot + (index - counter), static_cast<int> (history.size())));
+    return static_cast<size_t> (wrapRingIndex (counterSlot + (index - counter), ringLength));
 }
 
 DebleedSection::HistoryEntry& DebleedSection::historyAt (std::int64_t index) noexcept
@@ -325,7 +326,7 @@ void DebleedSection::trackTransientOnset (float input, float quickEnv, float det
 
 [[gnu::always_inline]] inline void DebleedSection::trackLevel (float a, float b, float c, float d, bool allowed) noexcept
 {
-    if (history.empty())
+    if (ringLength == 0)
         return;
 
     historyAt (counter) = HistoryEntry { a, b, b > d && allowed, 0.0f };
@@ -373,7 +374,7 @@ void DebleedSection::trackTransientOnset (float input, float quickEnv, float det
 
 [[gnu::always_inline]] inline void DebleedSection::trackTransient (float x, float b, float c, float d, float e, bool allowed) noexcept
 {
-    if (history.empty())
+    if (ringLength == 0)
         return;
 
     auto& entry = historyAt (counter);
@@ -438,7 +439,7 @@ void DebleedSection::clearTransientTracker() noexcept
 DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, float dryL, float dryR, int channels,
                                                       float floorGain, float gateGain) noexcept
 {
-    if (history.empty())
+    if (ringLength == 0)
         return { dryL, dryR };
 
     std::array<float, 2> lowPassed {};
@@ -456,7 +457,7 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
 template <bool withOutput>
 [[gnu::always_inline]] inline DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float floorGain) noexcept
 {
-    if (history.empty())
+    if (ringLength == 0)
         return { split.getDry (0), split.getDry (1) };
 
     const auto numChannels = split.getNumChannels();
@@ -519,9 +520,8 @@ template <bool withOutput>
     memoryRelease *= memoryReleaseCoef;
     memoryWeight = std::max (memoryRelease, w);
 
-    const bool inEvent = hasAnchor && counter >= anchor && counter <= anchor + protectSamples;
-    const bool freeze = hasAnchor && counter >= anchor - minEventSamples
-                     && counter <= anchor + protectShortSamples + freezeTailSamples + wireSamples;
+    const bool inEvent = hasAnchor && k >= 0 && k <= protectSamples;
+    const bool freeze = hasAnchor && k >= -minEventSamples && k <= protectShortSamples + freezeTailSamples + wireSamples;
 
     // 5. Band gains against the bleed remembered before the hit.
     const float reject = rejectAmount;
@@ -597,7 +597,7 @@ template <bool withOutput>
     }
 
     ++counter;
-    counterSlot = counterSlot + 1 < static_cast<std::int64_t> (history.size()) ? counterSlot + 1 : 0;
+    counterSlot = counterSlot + 1 < ringLength ? counterSlot + 1 : 0;
     return { out[0], out[1] };
 }
 

@@ -238,6 +238,7 @@ private:
     std::int64_t counterSlot = 0; // counter's slot in the history and event rings (both one length)
     std::vector<HistoryEntry> history;
     std::vector<Event> events;
+    int ringLength = 0; // of both rings; 0 until prepareSection
     std::int64_t overlapCount = 0;
 
     OnsetTracker levelOnset, transientOnset;
