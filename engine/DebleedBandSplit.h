@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 /** The per-sample analysis a mixing de-bleed section runs before its own gate: the split of
@@ -68,7 +70,8 @@ public:
     size_t getNumChannels() const noexcept { return numChannels; }
     float getDry (size_t ch) const noexcept { return dry[ch]; }
     float getLow (size_t ch) const noexcept { return low[ch]; }
-    const std::array<float, numBands>& getBands (size_t ch) const noexcept { return bands[ch]; }
+    /** The three bands of a channel (the fourth lane is 0). */
+    const BandLanes& getBands (size_t ch) const noexcept { return bands[ch]; }
     /** Per band: the largest magnitude of the channels, and its fast follower. */
     const BandLanes& getMagnitudes() const noexcept { return magnitude; }
     const BandLanes& getFast() const noexcept { return fast; }
@@ -111,7 +114,7 @@ private:
     size_t numChannels = 1;
     std::array<float, 2> dry {}, low {}, body {};
     std::array<bool, 2> bodyKnown {};
-    std::array<std::array<float, numBands>, 2> bands {};
+    std::array<BandLanes, 2> bands {};
     BandLanes magnitude {};
     float q = 0.0f, betweenHits = 1.0f, bodyAmount = 0.0f;
 };
@@ -134,7 +137,7 @@ inline void DebleedBandSplit::processSample (const std::array<LinearPhaseFir, 2>
         low[ch] = dry[ch] - high;
         split3k[ch] = high + (split3k[ch] - high) * settings.split3kCoef;
         split8k[ch] = high + (split8k[ch] - high) * settings.split8kCoef;
-        bands[ch] = { split3k[ch], split8k[ch] - split3k[ch], high - split8k[ch] };
+        bands[ch] = { split3k[ch], split8k[ch] - split3k[ch], high - split8k[ch], 0.0f };
     }
 
     // The depth, and how far it pulls the bands between hits: the gate's gain to the power
@@ -153,16 +156,35 @@ inline void DebleedBandSplit::processSample (const std::array<LinearPhaseFir, 2>
                                                                                        : std::min (gatePower (gate, cleanup), depthGain);
     }
 
-    // The bands' magnitudes over the channels and their fast followers.
-    for (size_t i = 0; i < static_cast<size_t> (numBands); ++i)
+    // The bands' magnitudes over the channels and their fast followers, all bands at once: each
+    // lane runs what std::abs, std::max and the one-pole run on one band (the fourth stays 0).
+    using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+    const auto load = [] (const BandLanes& lanes)
     {
-        float v = std::abs (bands[0][i]);
-        if (numChannels > 1)
-            v = std::max (v, std::abs (bands[1][i]));
+        Quad four;
+        std::memcpy (&four, lanes.data(), sizeof (Quad));
+        return four;
+    };
+    const auto absOf = [] (Quad x)
+    {
+        using Bits = std::uint32_t __attribute__ ((vector_size (4 * sizeof (std::uint32_t))));
+        Bits b;
+        std::memcpy (&b, &x, sizeof (Quad));
+        b &= 0x7fffffffu;
+        std::memcpy (&x, &b, sizeof (Quad));
+        return x;
+    };
 
-        magnitude[i] = v;
-        fast[i] = v + (fast[i] - v) * settings.fastCoef;
+    Quad v = absOf (load (bands[0]));
+    if (numChannels > 1)
+    {
+        const Quad w = absOf (load (bands[1]));
+        v = v < w ? w : v;
     }
+
+    const Quad follower = v + (load (fast) - v) * settings.fastCoef;
+    std::memcpy (magnitude.data(), &v, sizeof (Quad));
+    std::memcpy (fast.data(), &follower, sizeof (Quad));
 
     bodyAmount = bodySmoother.getNextValue();
 
