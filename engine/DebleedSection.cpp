@@ -97,6 +97,7 @@ void DebleedSection::deriveRateConstants (double newSampleRate) noexcept
     transientPeakLag = std::max (1, roundToInt (fs * 0.0015));
     punchSamples = std::max (1, roundToInt (fs * 0.002));
     freezeTailSamples = static_cast<int> (fs * 0.01);
+    freezeSamples = protectShortSamples + freezeTailSamples + wireSamples;
 
     c01 = onePole (0.0001, fs);
     c4 = onePole (0.004, fs);
@@ -223,6 +224,7 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     protectShortSamples = std::min (roundToInt (fs * 0.008), protectSamples);
     wireSamples = roundToInt (fs * 0.012 * value (wirePct) * 0.01);
     holdSamples = std::max (1, roundToInt (fs * 0.001 * static_cast<double> (holdMs)));
+    freezeSamples = protectShortSamples + freezeTailSamples + wireSamples;
     shapePower = static_cast<float> (value (shapePct) * 0.01 * 1.5 + 0.5);
     memoryCoef = onePole (value (memoryMs) * 0.001, fs);
     splitSettings.fastCoef = onePole (0.00025, fs);
@@ -329,7 +331,7 @@ void DebleedSection::trackTransientOnset (float input, float quickEnv, float det
     if (ringLength == 0)
         return;
 
-    historyAt (counter) = HistoryEntry { a, b, b > d && allowed, 0.0f };
+    history[static_cast<size_t> (counterSlot)] = HistoryEntry { a, b, b > d && allowed, 0.0f };
     auto& onset = levelOnset;
 
     if (a < std::max (1.02f * b, 0.1f * c))
@@ -377,7 +379,7 @@ void DebleedSection::trackTransientOnset (float input, float quickEnv, float det
     if (ringLength == 0)
         return;
 
-    auto& entry = historyAt (counter);
+    auto& entry = history[static_cast<size_t> (counterSlot)];
     entry = HistoryEntry { b, c, allowed && c > e, 0.0f };
 
     auto& f = transient;
@@ -394,7 +396,9 @@ void DebleedSection::trackTransientOnset (float input, float quickEnv, float det
     if (f.fastHigh < 1.12f * f.slowHigh)
         onset.armed = true;
 
-    const float earlierPeak = counter >= transientPeakLag ? historyAt (counter - transientPeakLag).peak : 0.0f;
+    // The lag is far shorter than the ring: at most one wrap back.
+    const auto lagSlot = counterSlot - transientPeakLag;
+    const float earlierPeak = counter >= transientPeakLag ? history[static_cast<size_t> (lagSlot < 0 ? lagSlot + ringLength : lagSlot)].peak : 0.0f;
     const bool isTransient = f.fastHigh > 1.6f * f.slowHigh && f.fastHigh > 1.75f * earlierPeak
                           && f.fastHigh - f.slowHigh > std::max (0.025f * d, 1.0e-6f);
 
@@ -521,7 +525,7 @@ template <bool withOutput>
     memoryWeight = std::max (memoryRelease, w);
 
     const bool inEvent = hasAnchor && k >= 0 && k <= protectSamples;
-    const bool freeze = hasAnchor && k >= -minEventSamples && k <= protectShortSamples + freezeTailSamples + wireSamples;
+    const bool freeze = hasAnchor && k >= -minEventSamples && k <= freezeSamples;
 
     // 5. Band gains against the bleed remembered before the hit.
     const float reject = rejectAmount;

@@ -232,6 +232,7 @@ private:
     int levelRetriggerSamples = 132, levelPendingSamples = 441;
     int transientRetriggerSamples = 529, transientBackdateSamples = 6, transientPeakLag = 66;
     int punchSamples = 88, freezeTailSamples = 441;
+    int freezeSamples = 441; // how long after the anchor the bleed memory stays frozen: short protect + tail + wire
     float c01 = 0.0f, c4 = 0.0f, c025 = 0.0f, c8 = 0.0f, c30 = 0.0f, c1500 = 0.0f;
 
     std::int64_t counter = 0;
