@@ -62,10 +62,12 @@ void GateEngine::mixSections (const BlockConstants& k, int start, int length) no
     // outputs are worked out: both sections run every sample, only the outputs mixed in are made.
     std::array<float, chunkSize> mixWeight, snarePlus;
     std::array<bool, chunkSize> levelUsed, transientUsed;
+    const bool atRest = ! mixingWeightSmoother.isSmoothing() && ! snarePlusSmoother.isSmoothing();
     for (size_t j = 0; j < static_cast<size_t> (length); ++j)
     {
-        const float mixW = mixWeight[j] = mixingWeightSmoother.getNextValue();
-        const float w = snarePlus[j] = snarePlusSmoother.getNextValue();
+        // At rest both give their targets (as getNextValue would, without the calls).
+        const float mixW = mixWeight[j] = atRest ? mixingWeightSmoother.getTargetValue() : mixingWeightSmoother.getNextValue();
+        const float w = snarePlus[j] = atRest ? snarePlusSmoother.getTargetValue() : snarePlusSmoother.getNextValue();
         levelUsed[j] = mixW > 0.0f && ! (w >= 1.0f);
         transientUsed[j] = mixW > 0.0f && w > 0.0f;
     }
