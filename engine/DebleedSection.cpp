@@ -334,8 +334,8 @@ void DebleedSection::trackTransientOnset (float input, float quickEnv, float det
     history[static_cast<size_t> (counterSlot)] = HistoryEntry { a, b, b > d && allowed, 0.0f };
     auto& onset = levelOnset;
 
-    if (a < std::max (1.02f * b, 0.1f * c))
-        onset.armed = true;
+    // Without a branch: the comparison flips often with the signal.
+    onset.armed = onset.armed | (a < std::max (1.02f * b, 0.1f * c));
 
     if (onset.pendingStart < 0)
     {
@@ -393,8 +393,7 @@ void DebleedSection::trackTransientOnset (float input, float quickEnv, float det
 
     auto& onset = transientOnset;
 
-    if (f.fastHigh < 1.12f * f.slowHigh)
-        onset.armed = true;
+    onset.armed = onset.armed | (f.fastHigh < 1.12f * f.slowHigh); // without a branch, as above
 
     // The lag is far shorter than the ring: at most one wrap back.
     const auto lagSlot = counterSlot - transientPeakLag;
