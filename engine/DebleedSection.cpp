@@ -614,13 +614,10 @@ void DebleedSection::advanceSample (DebleedBandSplit& split, float floorGain) no
     runSample<false> (split, floorGain);
 }
 
-// Multiversioned before its first use (runPair).
-TORB_VECTOR_CLONES
-void DebleedSection::runPairOnThisProcessor (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
-                                             std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
+template <int channels>
+[[gnu::always_inline]] inline void DebleedSection::runPairWith (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                                                                std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
 {
-    const int channels = std::clamp (run.channels, 1, 2);
-
     for (int j = 0; j < run.length; ++j)
     {
         const float quick = run.quickEnv[j], env = run.detectorEnv[j];
@@ -656,6 +653,18 @@ void DebleedSection::runPairOnThisProcessor (DebleedSection& level, DebleedSecti
             run.transientOutput[j] = {};
         }
     }
+}
+
+// Multiversioned before its first use (runPair). The channel count is fixed for each loop, so
+// the per-channel steps need no loop of their own.
+TORB_VECTOR_CLONES
+void DebleedSection::runPairOnThisProcessor (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                                             std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
+{
+    if (run.channels >= 2)
+        runPairWith<2> (level, transient, split, tapFilters, run);
+    else
+        runPairWith<1> (level, transient, split, tapFilters, run);
 }
 
 void DebleedSection::runPair (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,

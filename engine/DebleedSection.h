@@ -193,6 +193,9 @@ private:
     void trackLevel (float quickEnv, float detectorEnv, float openThreshold, float closeThreshold, bool allowed) noexcept;
     void trackTransient (float input, float quickEnv, float detectorEnv, float openThreshold, float closeThreshold,
                          bool allowed) noexcept;
+    template <int channels>
+    static void runPairWith (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                             std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept;
     static void runPairOnThisProcessor (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
                                         std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept;
     float clampCutoff (float hz) const noexcept;
