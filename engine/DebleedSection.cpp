@@ -630,7 +630,7 @@ template <int channels>
             for (int c = 0; c < channels; ++c)
                 lowPassed[(size_t) c] = tapFilters[(size_t) c].processSample (run.tap[(size_t) c][j]);
 
-        split.processSample (tapFilters, lowPassed, run.dry[0][j], run.dry[1][j], channels, run.highGain[j] * run.bodyAtt[j]);
+        split.processSample (tapFilters, lowPassed, run.dry[0][j], run.dry[channels - 1][j], channels, run.highGain[j] * run.bodyAtt[j]);
 
         const float floorGain = run.floorGain[j];
         if (run.levelOutputUsed[j])

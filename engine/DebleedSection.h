@@ -105,7 +105,8 @@ public:
     /** A run of samples for the engine's pair of sections on one split and one pair of tap
         filters: per sample the envelopes both trackers take, the signals, the gate's floor and
         the main engine's high-band gain (highGain x bodyAtt), and which of the two outputs is
-        used. Each output is written for every sample (zero where it is not used). */
+        used. Each output is written for every sample (zero where it is not used). With one
+        channel, tap[1] and dry[1] are not read. */
     struct PairRun
     {
         int length = 0;

@@ -507,8 +507,8 @@ TEST_P (DebleedPairRunTest, ARunMatchesTheSamplesOneByOne)
             run.floorGain = floorGain.data();
             run.highGain = highGain.data();
             run.bodyAtt = bodyAtt.data();
-            run.tap = { tap[0].data(), tap[1].data() };
-            run.dry = { dry[0].data(), dry[1].data() };
+            run.tap = { tap[0].data(), channels == 2 ? tap[1].data() : nullptr }; // one channel reads only the first
+            run.dry = { dry[0].data(), channels == 2 ? dry[1].data() : nullptr };
             run.levelOutputUsed = levelUsed.data();
             run.transientOutputUsed = transientUsed.data();
             run.levelOutput = levelInRun.data();
