@@ -66,63 +66,6 @@ void DebleedBandSplit::setSettings (const Settings& newSettings) noexcept
     settings = newSettings;
 }
 
-//==============================================================================
-void DebleedBandSplit::processSample (const std::array<LinearPhaseFir, 2>& newTapFilters,
-                                      const std::array<float, 2>& lowPassed, float dryL, float dryR, int channels,
-                                      float gateGain) noexcept
-{
-    tapFilters = &newTapFilters;
-    numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
-    dry = { dryL, dryR };
-    const bool useFir = settings.useFir;
-
-    // Each channel: the part below the mixing cutoff and three bands above it.
-    for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        const float high = useFir ? dry[ch] - lowPassed[ch] : mixingHighPass[ch].processSample (0, dry[ch]);
-        low[ch] = dry[ch] - high;
-        split3k[ch] = high + (split3k[ch] - high) * settings.split3kCoef;
-        split8k[ch] = high + (split8k[ch] - high) * settings.split8kCoef;
-        bands[ch] = { split3k[ch], split8k[ch] - split3k[ch], high - split8k[ch] };
-    }
-
-    // The depth, and how far it pulls the bands between hits: the gate's gain to the power
-    // cleanup, unless the gate is certainly not below the depth.
-    q = depthSmoother.getNextValue();
-    const float cleanup = settings.cleanup;
-    if (! (q == depthCache.q && cleanup == depthCache.cleanup))
-        depthCache = depthFor (q, cleanup);
-
-    const float depthGain = depthCache.gain;
-    betweenHits = 1.0f;
-    if (q > 0.0f)
-    {
-        const float gate = std::clamp (gateGain, 1.0e-12f, 1.0f);
-        betweenHits = (depthGain == 0.0f || gate == 1.0f || gate >= depthCache.gateAtLeast) ? depthGain
-                                                                                       : std::min (gatePower (gate, cleanup), depthGain);
-    }
-
-    // The bands' magnitudes over the channels and their fast followers.
-    for (size_t i = 0; i < static_cast<size_t> (numBands); ++i)
-    {
-        float v = std::abs (bands[0][i]);
-        if (numChannels > 1)
-            v = std::max (v, std::abs (bands[1][i]));
-
-        magnitude[i] = v;
-        fast[i] = v + (fast[i] - v) * settings.fastCoef;
-    }
-
-    bodyAmount = bodySmoother.getNextValue();
-
-    // The body low-pass advances every sample; the linear-phase one is only read when asked for.
-    for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        body[ch] = useFir ? 0.0f : bodyLowPass[ch].processSample (0, low[ch]);
-        bodyKnown[ch] = ! useFir;
-    }
-}
-
 float DebleedBandSplit::getBody (size_t ch) noexcept
 {
     if (! bodyKnown[ch])

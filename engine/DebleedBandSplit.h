@@ -5,7 +5,11 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 /** The per-sample analysis a mixing de-bleed section runs before its own gate: the split of
@@ -66,7 +70,8 @@ public:
     size_t getNumChannels() const noexcept { return numChannels; }
     float getDry (size_t ch) const noexcept { return dry[ch]; }
     float getLow (size_t ch) const noexcept { return low[ch]; }
-    const std::array<float, numBands>& getBands (size_t ch) const noexcept { return bands[ch]; }
+    /** The three bands of a channel (the fourth lane is 0). */
+    const BandLanes& getBands (size_t ch) const noexcept { return bands[ch]; }
     /** Per band: the largest magnitude of the channels, and its fast follower. */
     const BandLanes& getMagnitudes() const noexcept { return magnitude; }
     const BandLanes& getFast() const noexcept { return fast; }
@@ -109,7 +114,84 @@ private:
     size_t numChannels = 1;
     std::array<float, 2> dry {}, low {}, body {};
     std::array<bool, 2> bodyKnown {};
-    std::array<std::array<float, numBands>, 2> bands {};
+    std::array<BandLanes, 2> bands {};
     BandLanes magnitude {};
     float q = 0.0f, betweenHits = 1.0f, bodyAmount = 0.0f;
 };
+
+//==============================================================================
+// Per sample, so it sits here for the sections' sample loop to take in whole.
+inline void DebleedBandSplit::processSample (const std::array<LinearPhaseFir, 2>& newTapFilters,
+                                      const std::array<float, 2>& lowPassed, float dryL, float dryR, int channels,
+                                      float gateGain) noexcept
+{
+    tapFilters = &newTapFilters;
+    numChannels = static_cast<size_t> (std::clamp (channels, 1, 2));
+    dry = { dryL, dryR };
+    const bool useFir = settings.useFir;
+
+    // Each channel: the part below the mixing cutoff and three bands above it.
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const float high = useFir ? dry[ch] - lowPassed[ch] : mixingHighPass[ch].processSample (0, dry[ch]);
+        low[ch] = dry[ch] - high;
+        split3k[ch] = high + (split3k[ch] - high) * settings.split3kCoef;
+        split8k[ch] = high + (split8k[ch] - high) * settings.split8kCoef;
+        bands[ch] = { split3k[ch], split8k[ch] - split3k[ch], high - split8k[ch], 0.0f };
+    }
+
+    // The depth, and how far it pulls the bands between hits: the gate's gain to the power
+    // cleanup, unless the gate is certainly not below the depth.
+    q = depthSmoother.getNextValue();
+    const float cleanup = settings.cleanup;
+    if (! (q == depthCache.q && cleanup == depthCache.cleanup))
+        depthCache = depthFor (q, cleanup);
+
+    const float depthGain = depthCache.gain;
+    betweenHits = 1.0f;
+    if (q > 0.0f)
+    {
+        const float gate = std::clamp (gateGain, 1.0e-12f, 1.0f);
+        betweenHits = (depthGain == 0.0f || gate == 1.0f || gate >= depthCache.gateAtLeast) ? depthGain
+                                                                                       : std::min (gatePower (gate, cleanup), depthGain);
+    }
+
+    // The bands' magnitudes over the channels and their fast followers, all bands at once: each
+    // lane runs what std::abs, std::max and the one-pole run on one band (the fourth stays 0).
+    using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+    const auto load = [] (const BandLanes& lanes)
+    {
+        Quad four;
+        std::memcpy (&four, lanes.data(), sizeof (Quad));
+        return four;
+    };
+    const auto absOf = [] (Quad x)
+    {
+        using Bits = std::uint32_t __attribute__ ((vector_size (4 * sizeof (std::uint32_t))));
+        Bits b;
+        std::memcpy (&b, &x, sizeof (Quad));
+        b &= 0x7fffffffu;
+        std::memcpy (&x, &b, sizeof (Quad));
+        return x;
+    };
+
+    Quad v = absOf (load (bands[0]));
+    if (numChannels > 1)
+    {
+        const Quad w = absOf (load (bands[1]));
+        v = v < w ? w : v;
+    }
+
+    const Quad follower = v + (load (fast) - v) * settings.fastCoef;
+    std::memcpy (magnitude.data(), &v, sizeof (Quad));
+    std::memcpy (fast.data(), &follower, sizeof (Quad));
+
+    bodyAmount = bodySmoother.getNextValue();
+
+    // The body low-pass advances every sample; the linear-phase one is only read when asked for.
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        body[ch] = useFir ? 0.0f : bodyLowPass[ch].processSample (0, low[ch]);
+        bodyKnown[ch] = ! useFir;
+    }
+}

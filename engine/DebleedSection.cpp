@@ -2,6 +2,7 @@
 
 #include "engine/MixingDebleedExperiment.h"
 #include "engine/RingIndex.h"
+#include "engine/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,7 @@ void DebleedSection::deriveRateConstants (double newSampleRate) noexcept
     transientPeakLag = std::max (1, roundToInt (fs * 0.0015));
     punchSamples = std::max (1, roundToInt (fs * 0.002));
     freezeTailSamples = static_cast<int> (fs * 0.01);
+    freezeSamples = protectShortSamples + freezeTailSamples + wireSamples;
 
     c01 = onePole (0.0001, fs);
     c4 = onePole (0.004, fs);
@@ -113,6 +115,7 @@ void DebleedSection::prepareSection (double newSampleRate)
     const auto length = static_cast<size_t> (std::ceil (sampleRate * 0.05)) + 8;
     history.assign (length, HistoryEntry {});
     events.assign (length, Event {});
+    ringLength = static_cast<int> (length);
 
     // One second of the memory decay is kept; it is filled in as the samples come.
     const auto decayLength = static_cast<size_t> (std::ceil (sampleRate));
@@ -221,6 +224,7 @@ void DebleedSection::deriveSettings (float holdMs) noexcept
     protectShortSamples = std::min (roundToInt (fs * 0.008), protectSamples);
     wireSamples = roundToInt (fs * 0.012 * value (wirePct) * 0.01);
     holdSamples = std::max (1, roundToInt (fs * 0.001 * static_cast<double> (holdMs)));
+    freezeSamples = protectShortSamples + freezeTailSamples + wireSamples;
     shapePower = static_cast<float> (value (shapePct) * 0.01 * 1.5 + 0.5);
     memoryCoef = onePole (value (memoryMs) * 0.001, fs);
     splitSettings.fastCoef = onePole (0.00025, fs);
@@ -287,7 +291,7 @@ size_t DebleedSection::ringSlot (std::int64_t index) const noexcept
 {
     // Counted from the current sample's slot, the index is rarely more than a lap away, which
     // the wrap handles without a division.
-    return static_cast<size_t> (wrapRingIndex (counterSlot + (index - counter), static_cast<int> (history.size())));
+    return static_cast<size_t> (wrapRingIndex (counterSlot + (index - counter), ringLength));
 }
 
 DebleedSection::HistoryEntry& DebleedSection::historyAt (std::int64_t index) noexcept
@@ -311,16 +315,27 @@ void DebleedSection::markEvent (std::int64_t start) noexcept
     events[ringSlot (begin)] = Event { begin, end };
 }
 
-void DebleedSection::trackLevelOnset (float a, float b, float c, float d, bool allowed) noexcept
+void DebleedSection::trackLevelOnset (float quickEnv, float detectorEnv, float openThreshold, float closeThreshold, bool allowed) noexcept
 {
-    if (history.empty())
+    trackLevel (quickEnv, detectorEnv, openThreshold, closeThreshold, allowed);
+}
+
+void DebleedSection::trackTransientOnset (float input, float quickEnv, float detectorEnv, float openThreshold,
+                                          float closeThreshold, bool allowed) noexcept
+{
+    trackTransient (input, quickEnv, detectorEnv, openThreshold, closeThreshold, allowed);
+}
+
+[[gnu::always_inline]] inline void DebleedSection::trackLevel (float a, float b, float c, float d, bool allowed) noexcept
+{
+    if (ringLength == 0)
         return;
 
-    historyAt (counter) = HistoryEntry { a, b, b > d && allowed, 0.0f };
+    history[static_cast<size_t> (counterSlot)] = HistoryEntry { a, b, b > d && allowed, 0.0f };
     auto& onset = levelOnset;
 
-    if (a < std::max (1.02f * b, 0.1f * c))
-        onset.armed = true;
+    // Without a branch: the comparison flips often with the signal.
+    onset.armed = onset.armed | (a < std::max (1.02f * b, 0.1f * c));
 
     if (onset.pendingStart < 0)
     {
@@ -359,12 +374,12 @@ void DebleedSection::trackLevelOnset (float a, float b, float c, float d, bool a
     }
 }
 
-void DebleedSection::trackTransientOnset (float x, float b, float c, float d, float e, bool allowed) noexcept
+[[gnu::always_inline]] inline void DebleedSection::trackTransient (float x, float b, float c, float d, float e, bool allowed) noexcept
 {
-    if (history.empty())
+    if (ringLength == 0)
         return;
 
-    auto& entry = historyAt (counter);
+    auto& entry = history[static_cast<size_t> (counterSlot)];
     entry = HistoryEntry { b, c, allowed && c > e, 0.0f };
 
     auto& f = transient;
@@ -378,10 +393,11 @@ void DebleedSection::trackTransientOnset (float x, float b, float c, float d, fl
 
     auto& onset = transientOnset;
 
-    if (f.fastHigh < 1.12f * f.slowHigh)
-        onset.armed = true;
+    onset.armed = onset.armed | (f.fastHigh < 1.12f * f.slowHigh); // without a branch, as above
 
-    const float earlierPeak = counter >= transientPeakLag ? historyAt (counter - transientPeakLag).peak : 0.0f;
+    // The lag is far shorter than the ring: at most one wrap back.
+    const auto lagSlot = counterSlot - transientPeakLag;
+    const float earlierPeak = counter >= transientPeakLag ? history[static_cast<size_t> (lagSlot < 0 ? lagSlot + ringLength : lagSlot)].peak : 0.0f;
     const bool isTransient = f.fastHigh > 1.6f * f.slowHigh && f.fastHigh > 1.75f * earlierPeak
                           && f.fastHigh - f.slowHigh > std::max (0.025f * d, 1.0e-6f);
 
@@ -426,7 +442,7 @@ void DebleedSection::clearTransientTracker() noexcept
 DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, float dryL, float dryR, int channels,
                                                       float floorGain, float gateGain) noexcept
 {
-    if (history.empty())
+    if (ringLength == 0)
         return { dryL, dryR };
 
     std::array<float, 2> lowPassed {};
@@ -441,20 +457,10 @@ DebleedSection::Output DebleedSection::processSample (float tapL, float tapR, fl
     return processSample (ownSplit, floorGain);
 }
 
-DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, float floorGain) noexcept
-{
-    return runSample<true> (split, floorGain);
-}
-
-void DebleedSection::advanceSample (DebleedBandSplit& split, float floorGain) noexcept
-{
-    runSample<false> (split, floorGain);
-}
-
 template <bool withOutput>
-DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float floorGain) noexcept
+[[gnu::always_inline]] inline DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float floorGain) noexcept
 {
-    if (history.empty())
+    if (ringLength == 0)
         return { split.getDry (0), split.getDry (1) };
 
     const auto numChannels = split.getNumChannels();
@@ -517,9 +523,8 @@ DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float
     memoryRelease *= memoryReleaseCoef;
     memoryWeight = std::max (memoryRelease, w);
 
-    const bool inEvent = hasAnchor && counter >= anchor && counter <= anchor + protectSamples;
-    const bool freeze = hasAnchor && counter >= anchor - minEventSamples
-                     && counter <= anchor + protectShortSamples + freezeTailSamples + wireSamples;
+    const bool inEvent = hasAnchor && k >= 0 && k <= protectSamples;
+    const bool freeze = hasAnchor && k >= -minEventSamples && k <= freezeSamples;
 
     // 5. Band gains against the bleed remembered before the hit.
     const float reject = rejectAmount;
@@ -595,8 +600,77 @@ DebleedSection::Output DebleedSection::runSample (DebleedBandSplit& split, float
     }
 
     ++counter;
-    counterSlot = counterSlot + 1 < static_cast<std::int64_t> (history.size()) ? counterSlot + 1 : 0;
+    counterSlot = counterSlot + 1 < ringLength ? counterSlot + 1 : 0;
     return { out[0], out[1] };
+}
+
+DebleedSection::Output DebleedSection::processSample (DebleedBandSplit& split, float floorGain) noexcept
+{
+    return runSample<true> (split, floorGain);
+}
+
+void DebleedSection::advanceSample (DebleedBandSplit& split, float floorGain) noexcept
+{
+    runSample<false> (split, floorGain);
+}
+
+template <int channels>
+[[gnu::always_inline]] inline void DebleedSection::runPairWith (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                                                                std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
+{
+    for (int j = 0; j < run.length; ++j)
+    {
+        const float quick = run.quickEnv[j], env = run.detectorEnv[j];
+        const bool allowed = run.allowed[j];
+        level.trackLevel (quick, env, run.openThreshold, run.closeThreshold, allowed);
+        transient.trackTransient (run.transientInput[j], quick, env, run.openThreshold, run.closeThreshold, allowed);
+
+        std::array<float, 2> lowPassed {};
+        if (run.useFir)
+            for (int c = 0; c < channels; ++c)
+                lowPassed[(size_t) c] = tapFilters[(size_t) c].processSample (run.tap[(size_t) c][j]);
+
+        split.processSample (tapFilters, lowPassed, run.dry[0][j], run.dry[channels - 1][j], channels, run.highGain[j] * run.bodyAtt[j]);
+
+        const float floorGain = run.floorGain[j];
+        if (run.levelOutputUsed[j])
+        {
+            run.levelOutput[j] = level.runSample<true> (split, floorGain);
+        }
+        else
+        {
+            level.runSample<false> (split, floorGain);
+            run.levelOutput[j] = {};
+        }
+
+        if (run.transientOutputUsed[j])
+        {
+            run.transientOutput[j] = transient.runSample<true> (split, floorGain);
+        }
+        else
+        {
+            transient.runSample<false> (split, floorGain);
+            run.transientOutput[j] = {};
+        }
+    }
+}
+
+// Multiversioned before its first use (runPair). The channel count is fixed for each loop, so
+// the per-channel steps need no loop of their own.
+TORB_VECTOR_CLONES
+void DebleedSection::runPairOnThisProcessor (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                                             std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
+{
+    if (run.channels >= 2)
+        runPairWith<2> (level, transient, split, tapFilters, run);
+    else
+        runPairWith<1> (level, transient, split, tapFilters, run);
+}
+
+void DebleedSection::runPair (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                              std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept
+{
+    runPairOnThisProcessor (level, transient, split, tapFilters, run);
 }
 
 float DebleedSection::getReductionDb() const noexcept

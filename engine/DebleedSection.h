@@ -102,6 +102,37 @@ public:
         so the section's state and read-outs are as after processSample. */
     void advanceSample (DebleedBandSplit& split, float floorGain) noexcept;
 
+    /** A run of samples for the engine's pair of sections on one split and one pair of tap
+        filters: per sample the envelopes both trackers take, the signals, the gate's floor and
+        the main engine's high-band gain (highGain x bodyAtt), and which of the two outputs is
+        used. Each output is written for every sample (zero where it is not used). With one
+        channel, tap[1] and dry[1] are not read. */
+    struct PairRun
+    {
+        int length = 0;
+        int channels = 1;
+        bool useFir = false;
+        float openThreshold = 0.0f, closeThreshold = 0.0f;
+        const float* quickEnv = nullptr;
+        const float* detectorEnv = nullptr;
+        const float* transientInput = nullptr;
+        const bool* allowed = nullptr;
+        const float* floorGain = nullptr;
+        const float* highGain = nullptr;
+        const float* bodyAtt = nullptr;
+        std::array<const float*, 2> tap {}, dry {};
+        const bool* levelOutputUsed = nullptr;
+        const bool* transientOutputUsed = nullptr;
+        Output* levelOutput = nullptr;
+        Output* transientOutput = nullptr;
+    };
+
+    /** The same, sample for sample, as trackLevelOnset on level, trackTransientOnset on
+        transient, the tap filters (with useFir), split.processSample and then processSample or
+        advanceSample on each section; in one loop, so the state stays at hand. */
+    static void runPair (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                         std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept;
+
     /** What the band split needs of this section's settings; follows setParameters and
         setBodyCutoff. */
     const DebleedBandSplit::Settings& getSplitSettings() const noexcept { return splitSettings; }
@@ -160,6 +191,14 @@ private:
     float workOutMemoryDecay (std::int64_t k, std::uint64_t index) noexcept;
     template <bool withOutput>
     Output runSample (DebleedBandSplit& split, float floorGain) noexcept;
+    void trackLevel (float quickEnv, float detectorEnv, float openThreshold, float closeThreshold, bool allowed) noexcept;
+    void trackTransient (float input, float quickEnv, float detectorEnv, float openThreshold, float closeThreshold,
+                         bool allowed) noexcept;
+    template <int channels>
+    static void runPairWith (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                             std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept;
+    static void runPairOnThisProcessor (DebleedSection& level, DebleedSection& transient, DebleedBandSplit& split,
+                                        std::array<LinearPhaseFir, 2>& tapFilters, const PairRun& run) noexcept;
     float clampCutoff (float hz) const noexcept;
     size_t ringSlot (std::int64_t index) const noexcept;
     HistoryEntry& historyAt (std::int64_t index) noexcept;
@@ -197,12 +236,14 @@ private:
     int levelRetriggerSamples = 132, levelPendingSamples = 441;
     int transientRetriggerSamples = 529, transientBackdateSamples = 6, transientPeakLag = 66;
     int punchSamples = 88, freezeTailSamples = 441;
+    int freezeSamples = 441; // how long after the anchor the bleed memory stays frozen: short protect + tail + wire
     float c01 = 0.0f, c4 = 0.0f, c025 = 0.0f, c8 = 0.0f, c30 = 0.0f, c1500 = 0.0f;
 
     std::int64_t counter = 0;
     std::int64_t counterSlot = 0; // counter's slot in the history and event rings (both one length)
     std::vector<HistoryEntry> history;
     std::vector<Event> events;
+    int ringLength = 0; // of both rings; 0 until prepareSection
     std::int64_t overlapCount = 0;
 
     OnsetTracker levelOnset, transientOnset;

@@ -58,35 +58,46 @@ void GateEngine::mixSections (const BlockConstants& k, int start, int length) no
     const int C = k.channels;
     auto& ch = chunk;
 
-    for (int j = 0; j < length; ++j)
+    // The mixing weight and the Snare+ weight move on every sample; they decide which section
+    // outputs are worked out: both sections run every sample, only the outputs mixed in are made.
+    std::array<float, chunkSize> mixWeight, snarePlus;
+    std::array<bool, chunkSize> levelUsed, transientUsed;
+    const bool atRest = ! mixingWeightSmoother.isSmoothing() && ! snarePlusSmoother.isSmoothing();
+    for (size_t j = 0; j < static_cast<size_t> (length); ++j)
     {
-        const auto js = static_cast<size_t> (j);
-        const int i = start + j;
-        const float mixW = mixingWeightSmoother.getNextValue();
-        const float dry[2] = { ch.dry[0][js], ch.dry[1][js] };
+        // At rest both give their targets (as getNextValue would, without the calls).
+        const float mixW = mixWeight[j] = atRest ? mixingWeightSmoother.getTargetValue() : mixingWeightSmoother.getNextValue();
+        const float w = snarePlus[j] = atRest ? snarePlusSmoother.getTargetValue() : snarePlusSmoother.getNextValue();
+        levelUsed[j] = mixW > 0.0f && ! (w >= 1.0f);
+        transientUsed[j] = mixW > 0.0f && w > 0.0f;
+    }
 
-        const float env = ch.env[js], quick = ch.quick[js];
-        const bool allowed = ch.sectionsAllowed[js];
-        sections[0].trackLevelOnset (quick, env, k.thrOpen, k.thrClose, allowed);
-        sections[1].trackTransientOnset (ch.mono[js], quick, env, k.thrOpen, k.thrClose, allowed);
+    std::array<DebleedSection::Output, chunkSize> levelOut, transientOut;
+    DebleedSection::PairRun run;
+    run.length = length;
+    run.channels = C;
+    run.useFir = k.mixPath;
+    run.openThreshold = k.thrOpen;
+    run.closeThreshold = k.thrClose;
+    run.quickEnv = ch.quick.data();
+    run.detectorEnv = ch.env.data();
+    run.transientInput = ch.mono.data();
+    run.allowed = ch.sectionsAllowed.data();
+    run.floorGain = ch.floor.data();
+    run.highGain = ch.highGain.data();
+    run.bodyAtt = ch.bodyAtt.data();
+    run.tap = { ch.tap[0].data(), ch.tap[1].data() };
+    run.dry = { ch.dry[0].data(), ch.dry[1].data() };
+    run.levelOutputUsed = levelUsed.data();
+    run.transientOutputUsed = transientUsed.data();
+    run.levelOutput = levelOut.data();
+    run.transientOutput = transientOut.data();
+    DebleedSection::runPair (sections[0], sections[1], sectionSplit, sectionTapFir, run);
 
-        std::array<float, 2> lowPassed {};
-        if (k.mixPath)
-            for (int c = 0; c < C; ++c)
-                lowPassed[(size_t) c] = sectionTapFir[(size_t) c].processSample (ch.tap[(size_t) c][js]);
-
-        // Both sections run every sample; only the outputs that are mixed in are worked out.
-        sectionSplit.processSample (sectionTapFir, lowPassed, dry[0], dry[1], C, ch.highGain[js] * ch.bodyAtt[js]);
-        const float w = snarePlusSmoother.getNextValue();
-        const auto runSection = [&] (DebleedSection& section, bool outputUsed)
-        {
-            if (outputUsed)
-                return section.processSample (sectionSplit, ch.floor[js]);
-            section.advanceSample (sectionSplit, ch.floor[js]);
-            return DebleedSection::Output {};
-        };
-        const auto rA = runSection (sections[0], mixW > 0.0f && ! (w >= 1.0f));
-        const auto rB = runSection (sections[1], mixW > 0.0f && w > 0.0f);
+    for (size_t j = 0; j < static_cast<size_t> (length); ++j)
+    {
+        const float mixW = mixWeight[j], w = snarePlus[j];
+        const auto rA = levelOut[j], rB = transientOut[j];
         DebleedSection::Output r = rA;
         if (w >= 1.0f)
             r = rB;
@@ -96,20 +107,21 @@ void GateEngine::mixSections (const BlockConstants& k, int start, int length) no
         const float rOut[2] = { r.left, r.right };
         for (int c = 0; c < C; ++c)
         {
-            auto& out = ch.out[(size_t) c][js];
+            auto& out = ch.out[(size_t) c][j];
             if (mixW >= 1.0f)
                 out = rOut[c];
             else if (mixW > 0.0f)
                 out += (rOut[c] - out) * mixW;
         }
+    }
 
-        if (i == k.n - 1)
-        {
-            const float dbA = sections[0].getReductionDb();
-            const float dbB = sections[1].getReductionDb();
-            const float reductionDb = w >= 1.0f ? dbB : (w > 0.0f ? dbA + (dbB - dbA) * w : dbA);
-            newEngineHfDb.store (reductionDb, std::memory_order_relaxed);
-            newEngineLateCount.store (static_cast<std::uint64_t> (sections[w >= 0.5f ? 1 : 0].getOverlapCount()));
-        }
+    if (start + length == k.n)
+    {
+        const float w = snarePlus[static_cast<size_t> (length - 1)];
+        const float dbA = sections[0].getReductionDb();
+        const float dbB = sections[1].getReductionDb();
+        const float reductionDb = w >= 1.0f ? dbB : (w > 0.0f ? dbA + (dbB - dbA) * w : dbA);
+        newEngineHfDb.store (reductionDb, std::memory_order_relaxed);
+        newEngineLateCount.store (static_cast<std::uint64_t> (sections[w >= 0.5f ? 1 : 0].getOverlapCount()));
     }
 }

@@ -48,8 +48,11 @@ static_assert (numPairs % (2 * lanes) == 0);
         sumB += t * (a + b);
     }
 
+    // ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)), a level of the tree per vector add.
     const Lanes s = sumA + sumB;
-    return taps[numPairs] * newest[numPairs] + (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
+    const Quad byFour = __builtin_shufflevector (s, s, 0, 1, 2, 3) + __builtin_shufflevector (s, s, 4, 5, 6, 7);
+    const Quad byTwo = byFour + __builtin_shufflevector (byFour, byFour, 2, 3, 0, 1);
+    return taps[numPairs] * newest[numPairs] + (byTwo[0] + byTwo[1]);
 }
 
 constexpr LinearPhaseFir::Taps makePureDelay() noexcept
@@ -88,9 +91,10 @@ float LinearPhaseFir::pushAndFilter (LinearPhaseFir& f, float x, const float* ta
     f.newestPos = f.newestPos == 0 ? ringLength - 1 : f.newestPos - 1;
     f.newestFirst[static_cast<std::size_t> (f.newestPos)] = f.newestFirst[static_cast<std::size_t> (f.newestPos + ringLength)] = x;
 
-    f.oldestPos = f.oldestPos == ringLength - 1 ? 0 : f.oldestPos + 1;
-    const int newestInOldest = f.oldestPos + numTaps - 1 - (f.oldestPos + numTaps - 1 >= ringLength ? ringLength : 0);
+    // The oldest sample's slot takes the newest one, and the oldest is then the one after it.
+    const int newestInOldest = f.oldestPos;
     f.oldestFirst[static_cast<std::size_t> (newestInOldest)] = f.oldestFirst[static_cast<std::size_t> (newestInOldest + ringLength)] = x;
+    f.oldestPos = f.oldestPos == ringLength - 1 ? 0 : f.oldestPos + 1;
 
     // Shift the newest block by one and put x in front, in halves of four that are stored whole.
     Quad front, back;

@@ -11,6 +11,7 @@
 #include <complex>
 #include <functional>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -389,6 +390,158 @@ TEST_P (DebleedSharedSplitTest, SectionsOnOneSplitMatchSectionsWithTheirOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P (LinearPhaseAndStateVariable, DebleedSharedSplitTest, testing::Bool());
+
+//==============================================================================
+class DebleedPairRunTest : public testing::TestWithParam<std::tuple<bool, int>> {};
+
+TEST_P (DebleedPairRunTest, ARunMatchesTheSamplesOneByOne)
+{
+    // The engine's pair of sections run in runs of odd lengths must give, to the bit, what the
+    // per-sample calls give: the outputs that are used, and the read-outs after every run. Which
+    // outputs are used changes every few hundred samples; body and punch are on, the cutoffs
+    // change every block and hits come and go, so every path of the sections is taken.
+    const auto [useFir, channels] = GetParam();
+    FirLowPassBank bank;
+    bank.buildFirBank (fs);
+
+    auto values = defaultValues();
+    values[DebleedSection::bodyPct] = 60.0f;
+    values[DebleedSection::punchPct] = 50.0f;
+    const float releaseCoef = std::exp (-1.0f / (0.02f * static_cast<float> (fs)));
+
+    struct Pair
+    {
+        std::array<DebleedSection, 2> sections; // level, transient
+        DebleedBandSplit split;
+        std::array<LinearPhaseFir, 2> tapFilters;
+    };
+    std::array<Pair, 2> pairs; // one by one, in runs
+    for (auto& p : pairs)
+    {
+        for (auto& s : p.sections)
+            s.prepareSection (fs);
+        p.split.prepare (fs);
+    }
+
+    constexpr std::array<int, 7> runLengths { 1, 7, 64, 33, 5, 63, 2 };
+    constexpr int maxRun = 64;
+    int n = 0;
+
+    for (int block = 0; block < 12; ++block)
+    {
+        const float cutoff = 1000.0f + 100.0f * static_cast<float> (block);
+        const auto& mixingTaps = bank.mixingFirFor (0, cutoff);
+        for (auto& p : pairs)
+        {
+            for (auto& s : p.sections)
+            {
+                s.setParameters (values, 100.0f, 50.0f, cutoff, lookahead, attackSamples, releaseCoef, 1, mixingTaps, useFir);
+                s.setBodyCutoff (0.5f * cutoff, bank.mixingFirFor (1, 0.5f * cutoff));
+            }
+            p.split.setSettings (p.sections[0].getSplitSettings());
+            for (auto& filter : p.tapFilters)
+                filter.setTaps (mixingTaps);
+        }
+
+        for (int r = 0; r < 30; ++r)
+        {
+            const int length = runLengths[static_cast<size_t> (block + r) % runLengths.size()];
+            std::array<float, maxRun> quick {}, detector {}, input {}, floorGain {}, highGain {}, bodyAtt {};
+            std::array<std::array<float, maxRun>, 2> tap {}, dry {};
+            std::array<bool, maxRun> allowed {}, levelUsed {}, transientUsed {};
+
+            for (size_t j = 0; j < static_cast<size_t> (length); ++j, ++n)
+            {
+                const bool inHit = n % 4000 >= 1000 && n % 4000 < 2500;
+                quick[j] = inHit ? 1.0f : 0.01f;
+                detector[j] = inHit ? 0.8f : 0.01f;
+                tap[0][j] = twoTones (n + FirLowPassBank::delaySamples);
+                tap[1][j] = channels == 2 ? 0.5f * tap[0][j] : 123.0f; // a mono run never reads channel 1
+                dry[0][j] = twoTones (n);
+                dry[1][j] = channels == 2 ? -0.5f * dry[0][j] : 123.0f;
+                input[j] = inHit ? dry[0][j] : 0.01f * dry[0][j];
+                allowed[j] = n % 9000 < 8000;
+                floorGain[j] = (n / 700) % 2 == 0 ? 0.1f : 0.3f;
+                highGain[j] = (n / 50) % 3 == 0 ? 0.5f : 0.05f + 0.0001f * static_cast<float> (n % 700);
+                bodyAtt[j] = (n / 900) % 2 == 0 ? 1.0f : 0.7f;
+                levelUsed[j] = (n / 300) % 4 == 1 || (n / 300) % 4 == 3;
+                transientUsed[j] = (n / 300) % 4 >= 2;
+            }
+
+            // One by one, as the engine ran them.
+            auto& one = pairs[0];
+            std::array<DebleedSection::Output, maxRun> levelByOne {}, transientByOne {};
+            for (size_t j = 0; j < static_cast<size_t> (length); ++j)
+            {
+                one.sections[0].trackLevelOnset (quick[j], detector[j], 0.3f, 0.2f, allowed[j]);
+                one.sections[1].trackTransientOnset (input[j], quick[j], detector[j], 0.3f, 0.2f, allowed[j]);
+                std::array<float, 2> lowPassed {};
+                if (useFir)
+                    for (size_t c = 0; c < static_cast<size_t> (channels); ++c)
+                        lowPassed[c] = one.tapFilters[c].processSample (tap[c][j]);
+                one.split.processSample (one.tapFilters, lowPassed, dry[0][j], dry[1][j], channels, highGain[j] * bodyAtt[j]);
+
+                if (levelUsed[j])
+                    levelByOne[j] = one.sections[0].processSample (one.split, floorGain[j]);
+                else
+                    one.sections[0].advanceSample (one.split, floorGain[j]);
+
+                if (transientUsed[j])
+                    transientByOne[j] = one.sections[1].processSample (one.split, floorGain[j]);
+                else
+                    one.sections[1].advanceSample (one.split, floorGain[j]);
+            }
+
+            auto& inRuns = pairs[1];
+            std::array<DebleedSection::Output, maxRun> levelInRun {}, transientInRun {};
+            DebleedSection::PairRun run;
+            run.length = length;
+            run.channels = channels;
+            run.useFir = useFir;
+            run.openThreshold = 0.3f;
+            run.closeThreshold = 0.2f;
+            run.quickEnv = quick.data();
+            run.detectorEnv = detector.data();
+            run.transientInput = input.data();
+            run.allowed = allowed.data();
+            run.floorGain = floorGain.data();
+            run.highGain = highGain.data();
+            run.bodyAtt = bodyAtt.data();
+            run.tap = { tap[0].data(), channels == 2 ? tap[1].data() : nullptr }; // one channel reads only the first
+            run.dry = { dry[0].data(), channels == 2 ? dry[1].data() : nullptr };
+            run.levelOutputUsed = levelUsed.data();
+            run.transientOutputUsed = transientUsed.data();
+            run.levelOutput = levelInRun.data();
+            run.transientOutput = transientInRun.data();
+            DebleedSection::runPair (inRuns.sections[0], inRuns.sections[1], inRuns.split, inRuns.tapFilters, run);
+
+            for (size_t j = 0; j < static_cast<size_t> (length); ++j)
+            {
+                const int sample = n - length + static_cast<int> (j);
+                ASSERT_EQ (levelInRun[j].left, levelByOne[j].left) << "sample " << sample;
+                ASSERT_EQ (levelInRun[j].right, levelByOne[j].right) << "sample " << sample;
+                ASSERT_EQ (transientInRun[j].left, transientByOne[j].left) << "sample " << sample;
+                ASSERT_EQ (transientInRun[j].right, transientByOne[j].right) << "sample " << sample;
+            }
+
+            for (size_t s = 0; s < 2; ++s)
+            {
+                ASSERT_EQ (inRuns.sections[s].getReductionDb(), one.sections[s].getReductionDb()) << "section " << s << ", sample " << n;
+                ASSERT_EQ (inRuns.sections[s].getGain(), one.sections[s].getGain()) << "section " << s << ", sample " << n;
+                ASSERT_EQ (inRuns.sections[s].getOverlapCount(), one.sections[s].getOverlapCount()) << "section " << s;
+                ASSERT_EQ (inRuns.sections[s].getAnchor(), one.sections[s].getAnchor()) << "section " << s;
+            }
+        }
+    }
+
+    // Both trackers saw hits, and outputs were made with the bands and the body at work.
+    EXPECT_GT (pairs[1].sections[0].getAnchor(), 0);
+    EXPECT_GT (pairs[1].sections[1].getAnchor(), 0);
+    EXPECT_LT (pairs[1].sections[1].getReductionDb(), 60.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (PathsAndChannels, DebleedPairRunTest,
+                          testing::Combine (testing::Bool(), testing::Values (1, 2)));
 
 TEST_F (DebleedSectionTest, ValuesAreSanitised)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -27,6 +28,48 @@ double directForm (const std::vector<float>& x, size_t n, const Taps& taps)
     for (size_t k = 0; k < taps.size() && k <= n; ++k)
         sum += static_cast<double> (taps[k]) * static_cast<double> (x[n - k]);
     return sum;
+}
+
+/** The filter's own order of adding, one float at a time: eight running sums of every eighth
+    pair, taken in two interleaved halves, then a tree over the eight lanes and the centre tap. */
+float inFilterOrder (const std::vector<float>& x, size_t n, const Taps& taps)
+{
+    const auto at = [&] (size_t k) { return k <= n ? x[n - k] : 0.0f; };
+    const auto pair = [&] (size_t k) { return taps[k] * (at (k) + at (128 - k)); };
+
+    std::array<float, 8> s {};
+    for (size_t lane = 0; lane < 8; ++lane)
+    {
+        float sumA = pair (lane), sumB = pair (lane + 8);
+        for (size_t k = 16; k < 64; k += 16)
+        {
+            sumA += pair (k + lane);
+            sumB += pair (k + 8 + lane);
+        }
+        s[lane] = sumA + sumB;
+    }
+
+    return taps[64] * at (64) + (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
+}
+
+TEST (LinearPhaseFir, AddsInOneFixedOrderOnEveryProcessor)
+{
+    std::mt19937 random (23);
+    std::uniform_real_distribution<float> signal (-1.0f, 1.0f);
+    const auto taps = randomSymmetricTaps (random);
+    const auto other = randomSymmetricTaps (random);
+
+    LinearPhaseFir filter;
+    filter.setTaps (taps);
+    std::vector<float> x;
+
+    // Past two laps of the rings, so every position of both is met.
+    for (size_t n = 0; n < 400; ++n)
+    {
+        x.push_back (signal (random));
+        ASSERT_EQ (filter.processSample (x.back()), inFilterOrder (x, n, taps)) << "sample " << n;
+        ASSERT_EQ (filter.outputWith (other), inFilterOrder (x, n, other)) << "sample " << n;
+    }
 }
 
 TEST (LinearPhaseFir, MatchesTheDirectFormThroughTapSwitches)
