@@ -517,7 +517,7 @@ TORB_VECTOR_CLONES void GateEngine::scoreDrum (const BlockConstants& k, int leng
         ch.holdThr[js] = std::clamp (std::max (thr1 - holdMargin, 0.18f) + holdAdj, 0.15f, 0.9f);
     }
 
-    // The sections open at the same threshold, except for a snare in MIXING.
+    // The sections (MIXING only) open at the same threshold, except for a snare's.
     if (M == snare && m)
     {
         for (int j = 0; j < length; ++j)
@@ -527,7 +527,7 @@ TORB_VECTOR_CLONES void GateEngine::scoreDrum (const BlockConstants& k, int leng
             ch.sectionThr[js] = std::clamp (std::clamp (0.4f - 0.1f * t, 0.2f, 0.9f) + adj, 0.18f, 0.95f);
         }
     }
-    else
+    else if (m)
     {
         ch.sectionThr = ch.openThr;
     }
