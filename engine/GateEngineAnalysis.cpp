@@ -68,19 +68,22 @@ void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, 
                 copy (first, 0, length - first);
         };
 
+        // The taps are read from where their samples were first stored: without lookahead they
+        // are the input just written, and reading back what was stored a moment ago stalls
+        // the processor.
         const float* input = channels[c] + start;
         forEachStretch (wrapRingIndex (lookaheadWritePos + start, delayLength),
                         [&] (int offset, int position, int count) { std::copy_n (input + offset, count, delay + position); });
-        if (k.lookahead == 0) // the dry tap is the input just written: take it from the input
-            std::copy_n (input, length, dry.data());
-        else
-            forEachStretch (wrapRingIndex (k.readA + start, delayLength),
-                            [&] (int offset, int position, int count) { std::copy_n (delay + position, count, dry.data() + offset); });
-        if (k.mixPath)
-            forEachStretch (wrapRingIndex (k.readB + start, delayLength),
-                            [&] (int offset, int position, int count) { std::copy_n (delay + position, count, tap.data() + offset); });
-        else
-            tap = dry;
+        const auto readTap = [&] (int readPosition, ChunkSamples& destination)
+        {
+            if (k.lookahead == 0)
+                std::copy_n (input, length, destination.data());
+            else
+                forEachStretch (wrapRingIndex (readPosition + start, delayLength),
+                                [&] (int offset, int position, int count) { std::copy_n (delay + position, count, destination.data() + offset); });
+        };
+        readTap (k.readA, dry);
+        readTap (k.mixPath ? k.readB : k.readA, tap);
     }
 }
 
