@@ -27,6 +27,15 @@ std::array<float, DebleedSection::numValues> defaultValues()
     return v;
 }
 
+/** The default values with body and punch on, so that the body low-pass is read. */
+std::array<float, DebleedSection::numValues> bodyAndPunchValues()
+{
+    auto values = defaultValues();
+    values[DebleedSection::bodyPct] = 60.0f;
+    values[DebleedSection::punchPct] = 50.0f;
+    return values;
+}
+
 /** Amplitude of the sine at hz in x[from .. from + length). */
 double amplitudeAt (const std::vector<float>& x, size_t from, size_t length, double hz)
 {
@@ -313,9 +322,7 @@ TEST_P (DebleedSharedSplitTest, SectionsOnOneSplitMatchSectionsWithTheirOwn)
     FirLowPassBank bank;
     bank.buildFirBank (fs);
 
-    auto values = defaultValues();
-    values[DebleedSection::bodyPct] = 60.0f;
-    values[DebleedSection::punchPct] = 50.0f;
+    const auto values = bodyAndPunchValues();
     const float releaseCoef = std::exp (-1.0f / (0.02f * static_cast<float> (fs)));
 
     // own level, own transient, shared level, shared transient, shared level skipping outputs
@@ -404,9 +411,7 @@ TEST_P (DebleedPairRunTest, ARunMatchesTheSamplesOneByOne)
     FirLowPassBank bank;
     bank.buildFirBank (fs);
 
-    auto values = defaultValues();
-    values[DebleedSection::bodyPct] = 60.0f;
-    values[DebleedSection::punchPct] = 50.0f;
+    const auto values = bodyAndPunchValues();
     const float releaseCoef = std::exp (-1.0f / (0.02f * static_cast<float> (fs)));
 
     struct Pair
