@@ -136,7 +136,7 @@ private:
         final mix (the mixing sections, the bypass crossfade and the Out gain). Each pass keeps
         every filter's and follower's own order of samples, so the result is that of one loop
         over the samples. */
-    static constexpr int chunkSize = 64;
+    static constexpr int chunkSize = 128;
     using ChunkSamples = std::array<float, chunkSize>;
 
     /** The per-sample values of one chunk that pass from one pass to the next. */
