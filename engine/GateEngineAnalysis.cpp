@@ -128,19 +128,6 @@ struct InputLevels
     alignas (32) std::array<float, 4 * (size + 1)> quads;
 };
 
-/** Pushes count samples into the ring, oldest first, as count single pushes would. */
-void pushToRing (PeriodicityRing& ring, const float* samples, int count) noexcept
-{
-    for (int done = 0; done < count;)
-    {
-        const int stretch = std::min (count - done, PeriodicityRing::size - ring.writePos);
-        std::copy_n (samples + done, stretch, ring.ring.data() + ring.writePos);
-        ring.writePos = wrapRingIndex (ring.writePos + stretch, PeriodicityRing::size);
-        done += stretch;
-    }
-    ring.filled = std::min (ring.filled + count, PeriodicityRing::size);
-}
-
 /** A one-pole follower (see follow) with 1 - c chosen together with c rather than worked out
     after the choice: the same floats, with a shorter wait from one sample to the next. */
 struct ChosenWeightFollower
@@ -340,7 +327,7 @@ TORB_VECTOR_CLONES void GateEngine::analyseInput (const BlockConstants& k, int s
 
     if (bands)
     {
-        pushToRing (periodicityRing, ch.a1.data(), length);
+        periodicityRing.push (ch.a1.data(), length);
         if (k.collect)
             for (int j = 0; j < length; ++j)
                 pendingPoints[(size_t) (start + j)].detector = ch.env[(size_t) j];

@@ -516,7 +516,7 @@ void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length)
             ch.bodyAtt[js] = bodyAtt;
         }
     }
-    else
+    else if constexpr (m)
     {
         ch.bodyAtt.fill (1.0f); // the mixing sections take it too
     }

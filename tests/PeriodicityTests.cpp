@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -36,6 +37,28 @@ TEST (Periodicity, RingWrapsAndSaturates)
     ring.clear();
     EXPECT_EQ (ring.filled, 0);
     EXPECT_EQ (ring.writePos, 0);
+}
+
+TEST (Periodicity, RunsOfSamplesFillTheRingAsSinglePushesDo)
+{
+    // Runs that end at the ring's end, wrap across it, or are longer than the ring.
+    PeriodicityRing single, runs;
+    std::vector<float> samples (3000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float> (i) * 0.5f;
+
+    size_t done = 0;
+    for (const int count : { 1, 127, 384, 200, 0, 128, 700, 3 })
+    {
+        runs.push (samples.data() + done, count);
+        for (int i = 0; i < count; ++i)
+            single.push (samples[done + (size_t) i]);
+        done += (size_t) count;
+
+        ASSERT_EQ (runs.ring, single.ring) << "after " << done;
+        ASSERT_EQ (runs.writePos, single.writePos) << "after " << done;
+        ASSERT_EQ (runs.filled, single.filled) << "after " << done;
+    }
 }
 
 TEST (Periodicity, TooFewSamplesScoreZero)
