@@ -22,8 +22,8 @@ inline float hfFloorRatio (float floor, float exponent) noexcept
     if (! (floor > 0.0f && exponent > 1e-3f))
         return 0.0f;
 
-    const float candidate = 0.99f * std::pow (floor, 1.0f / exponent);
-    return std::pow (candidate, exponent) < floor ? candidate : 0.0f;
+    const float candidate = 0.99f * InlineMath::powerOf (floor, 1.0f / exponent);
+    return InlineMath::powerOf (candidate, exponent) < floor ? candidate : 0.0f;
 }
 
 /** A gain just below the one at dB, so that any level under it lies below dB even after the
@@ -31,14 +31,14 @@ inline float hfFloorRatio (float floor, float exponent) noexcept
     near. */
 inline float safelyBelow (float dB) noexcept
 {
-    return dB > -90.0f ? 0.999f * std::pow (10.0f, dB / 20.0f) : 0.0f;
+    return dB > -90.0f ? 0.999f * InlineMath::exp10Of (dB / 20.0f) : 0.0f;
 }
 
 /** A gain just above the one at dB, so that any level over it lies above dB even after the
     rounding of a logarithm; infinity (nothing lies above it) where the gain would overflow. */
 inline float safelyAbove (float dB) noexcept
 {
-    return dB > -90.0f && dB < 300.0f ? 1.001f * std::pow (10.0f, dB / 20.0f) : std::numeric_limits<float>::infinity();
+    return dB > -90.0f && dB < 300.0f ? 1.001f * InlineMath::exp10Of (dB / 20.0f) : std::numeric_limits<float>::infinity();
 }
 } // namespace
 

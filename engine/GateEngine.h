@@ -7,6 +7,7 @@
 #include "engine/DebleedSection.h"
 #include "engine/EngineTuning.h"
 #include "engine/FirLowPassBank.h"
+#include "engine/InlineMath.h"
 #include "engine/LearnController.h"
 #include "engine/LearnStatus.h"
 #include "engine/MixingDebleedExperiment.h"
@@ -96,7 +97,7 @@ public:
     static constexpr double lookaheadSeconds = 0.012;
 
     /** 10^(dB / 20), and 0 at or below -100 dB. */
-    static float decibelsToGain (float dB) noexcept { return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f); }
+    static float decibelsToGain (float dB) noexcept { return dB <= -100.0f ? 0.0f : InlineMath::exp10Of (dB / 20.0f); }
 
     /** Lookahead in samples for a sample rate: 12 ms (half away from zero) in MIXING, 0 in LIVE. */
     static int lookaheadSamplesFor (double sampleRate, bool mixing) noexcept;
@@ -142,7 +143,7 @@ private:
     /** The per-sample values of one chunk that pass from one pass to the next. */
     struct Chunk
     {
-        std::array<ChunkSamples, 2> dry {}, tap {}, out {};
+        std::array<ChunkSamples, 2> dry {}, tap {}, out {};        // tap: read only for the linear-phase split
         ChunkSamples mainLevel {}, mono {}, env {}, quick {}, attackExcess {};
         ChunkSamples onset {};                                      // 1 at an onset, else 0
         ChunkSamples periodicWeight {};                             // the periodicity's score where it counts, else 1
@@ -153,6 +154,8 @@ private:
         ChunkSamples score {}, openThr {}, holdThr {}, sectionThr {};
         ChunkSamples hfEnv {}, bodyEnv {};
         ChunkSamples floor {}, duckGain {}, gateGain {}, highGain {}, bodyAtt {}, shellAdd {};
+        ChunkSamples keepIfOpen {}, attGainIfOpen {};              // the keep factor and de-bleed floor while the gate is open
+        ChunkSamples aboveSixIfOpen {};                             // 1 where the level is more than 6 dB above the threshold
         std::array<bool, chunkSize> sectionsAllowed {};
     };
 
@@ -178,6 +181,7 @@ private:
     // The second pass (GateEngineDecisions.cpp)
     struct Decisions;
     void decideChunk (const BlockConstants& k, int start, int length) noexcept;
+    TORB_VECTOR_CLONES void keepWhileOpen (const BlockConstants& k, int length) noexcept;
     template <int mode, bool mixing>
     void decideChunkFor (const BlockConstants& k, int start, int length) noexcept;
     template <int mode, bool mixing>

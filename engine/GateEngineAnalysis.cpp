@@ -83,7 +83,8 @@ void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, 
                                 [&] (int offset, int position, int count) { std::copy_n (delay + position, count, destination.data() + offset); });
         };
         readTap (k.readA, dry);
-        readTap (k.mixPath ? k.readB : k.readA, tap);
+        if (k.mixPath) // otherwise the second tap is the dry one, read from there
+            readTap (k.readB, tap);
     }
 }
 

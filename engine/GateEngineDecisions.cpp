@@ -338,29 +338,19 @@ template <int M, bool m>
         d.debleedRetriggerLock = std::max (1, roundToSamples (samplesForMs (tuning.getRetriggerMs())));
     }
 
-    // 4. Keep factor. Below keepLevelFloor the level is less than 6 dB above the threshold,
-    //    so nothing is kept; above keepLevelCeiling it is more than 18 dB above, so all of it
-    //    is. The logarithm is only needed in between.
+    // 4. Keep factor (what the level keeps while the gate is open is ready in the chunk)
     float keep = 0.0f;
     bool strongHit = false;
-    if (drumOk && (s.trigger || s.openNow || ! d.gate.closed) && ! (env < k.keepLevelFloor))
+    float attGain = k.keepNothing.attGain;
+    if (drumOk && (s.trigger || s.openNow || ! d.gate.closed))
     {
-        float bleedness = 1.0f;
-        bool aboveSix = true;
-        if (! (env > k.keepLevelCeiling))
-        {
-            const float levelDb = std::max (20.0f * std::log10 (std::max (env, 1e-9f)), -100.0f);
-            const float relDb = levelDb - k.threshold;
-            bleedness = std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f);
-            aboveSix = relDb > 6.0f;
-        }
-        keep = bleedness * (1.0f - k.t25);
-        strongHit = aboveSix && d.gate.gain > 0.98f;
+        keep = ch.keepIfOpen[js];
+        strongHit = ch.aboveSixIfOpen[js] > 0.0f && d.gate.gain > 0.98f;
+        attGain = ch.attGainIfOpen[js];
     }
     const float xKeep = 1.0f - keep;
     // Nothing kept, or all of it: then the block's constants hold.
     const KeepGains* known = keep == 0.0f ? &k.keepNothing : (keep == k.keepAll.keep ? &k.keepAll : nullptr);
-    const float attGain = known != nullptr ? known->attGain : attenuationGain (xKeep, k.depthDb);
     const float hfAmountNow = k.hfAmount * xKeep;
 
     // 6. De-bleed envelope
@@ -404,7 +394,7 @@ template <int M, bool m>
                 const float floor = known != nullptr ? known->hfFloor : hfGateFloor (hfAmountNow);
                 // A ratio below hfFloorRatio gives a power under the floor.
                 target = known != nullptr && ratio < known->hfFloorRatio ? floor
-                                                                         : std::max (floor, std::pow (ratio, 3.5f * hfAmountNow));
+                                                                         : std::max (floor, InlineMath::powerOf (ratio, 3.5f * hfAmountNow));
             }
         }
         d.hfGain = target + (d.hfGain - target) * (target > d.hfGain ? k.c2ms : k.cHold);
@@ -429,7 +419,7 @@ template <int M, bool m>
     ch.gateGain[js] = d.gate.gain;
     ch.highGain[js] = highGain;
     if (k.shellActive)
-        ch.shellAdd[js] = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * std::pow (10.0f, boostDb / 20.0f), 1.0f) - highGain) : 0.0f;
+        ch.shellAdd[js] = boostDb > 1e-5f ? std::max (0.0f, std::min (highGain * InlineMath::exp10Of (boostDb / 20.0f), 1.0f) - highGain) : 0.0f;
 }
 
 //==============================================================================
@@ -453,7 +443,8 @@ template <int M, bool m>
     }
     else
     {
-        const Vector y = ch.gateGain[js] * Vector { ch.tap[0][js], ch.tap[1][js], 0.0f, 0.0f };
+        // Without the linear-phase split the gated signal is the dry tap (see readDelayTaps).
+        const Vector y = ch.gateGain[js] * Vector { ch.dry[0][js], ch.dry[1][js], 0.0f, 0.0f };
         hi = filters.split.highPass (y);
         lo = y - hi;
     }
@@ -461,18 +452,82 @@ template <int M, bool m>
     // 11. Output composition: the tone low-pass takes the high band, the 350 Hz high-pass the
     //     recombined bands (lanes 0-1 of out carry the channels)
     Vector out = lo + ch.highGain[js] * hi;
-    const auto filtered = filters.toneAndAbove350.process (__builtin_shufflevector (hi, out, 0, 1, 4, 5));
-    const Vector tone = filtered.low;
-    const Vector above350 = __builtin_shufflevector (filtered.high, filtered.high, 2, 3, 2, 3);
-    if (k.bodyCutOn && ch.bodyAtt[js] < 0.9999f)
-        out += (ch.bodyAtt[js] - 1.0f) * above350;
-    if (k.shellActive)
-        out += ch.shellAdd[js] * tone;
+    if (k.shellActive || k.bodyCutOn)
+    {
+        const auto filtered = filters.toneAndAbove350.process (__builtin_shufflevector (hi, out, 0, 1, 4, 5));
+        const Vector tone = filtered.low;
+        const Vector above350 = __builtin_shufflevector (filtered.high, filtered.high, 2, 3, 2, 3);
+        if (k.bodyCutOn && ch.bodyAtt[js] < 0.9999f)
+            out += (ch.bodyAtt[js] - 1.0f) * above350;
+        if (k.shellActive)
+            out += ch.shellAdd[js] * tone;
+    }
     ch.out[0][js] = out[0];
     ch.out[1][js] = out[1];
 }
 
 //==============================================================================
+TORB_VECTOR_CLONES void GateEngine::keepWhileOpen (const BlockConstants& k, int length) noexcept
+{
+    // 4. Keep factor, for each sample as if its gate were open (whether it is, the decisions
+    //    tell). Below keepLevelFloor the level is less than 6 dB above the threshold, so nothing
+    //    is kept; above keepLevelCeiling it is more than 18 dB above, so all of it is. In between
+    //    the level in decibels decides. The three loops have no branch and run on several
+    //    samples at once; kept apart, each one's chain of dependent operations stays short enough
+    //    for the next samples to start before it ends.
+    auto& ch = chunk;
+    const float threshold = k.threshold, levelFloor = k.keepLevelFloor, levelCeiling = k.keepLevelCeiling;
+    const float keepShare = 1.0f - k.t25, depthDb = k.depthDb;
+    const KeepGains nothing = k.keepNothing, all = k.keepAll;
+
+    // Most chunks between hits have no level in between: then no logarithm is needed.
+    int inBetween = 0;
+    for (int j = 0; j < length; ++j)
+    {
+        const float env = ch.env[static_cast<size_t> (j)];
+        inBetween += ! (env < levelFloor) && ! (env > levelCeiling) ? 1 : 0;
+    }
+
+    if (inBetween == 0)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            const auto js = static_cast<size_t> (j);
+            const bool below = ch.env[js] < levelFloor;
+            ch.keepIfOpen[js] = below ? 0.0f : all.keep;
+            ch.aboveSixIfOpen[js] = below ? 0.0f : 1.0f;
+            ch.attGainIfOpen[js] = below ? nothing.attGain : all.attGain;
+        }
+        return;
+    }
+
+    auto& levelDb = ch.attGainIfOpen; // until the last loop
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        levelDb[js] = std::max (20.0f * InlineMath::log10Of (std::max (ch.env[js], 1e-9f)), -100.0f);
+    }
+
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float env = ch.env[js];
+        const float relDb = levelDb[js] - threshold;
+        const bool below = env < levelFloor, between = ! (env > levelCeiling);
+        const float bleedness = between ? std::clamp ((relDb - 6.0f) / 12.0f, 0.0f, 1.0f) : 1.0f;
+        ch.keepIfOpen[js] = below ? 0.0f : bleedness * keepShare;
+        ch.aboveSixIfOpen[js] = ! below && (! between || relDb > 6.0f) ? 1.0f : 0.0f;
+    }
+
+    // Nothing kept, or all of it: then the block's constants hold.
+    for (int j = 0; j < length; ++j)
+    {
+        const auto js = static_cast<size_t> (j);
+        const float keep = ch.keepIfOpen[js];
+        ch.attGainIfOpen[js] = keep == 0.0f ? nothing.attGain : (keep == all.keep ? all.attGain : attenuationGain (1.0f - keep, depthDb));
+    }
+}
+
 template <int M, bool m>
 void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length) noexcept
 {
@@ -480,23 +535,34 @@ void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length)
     // the gated signal is split and composed right after each sample's decisions.
     SampleState s;
     Decisions state = decisions;
-    OutputFilters filters (*this);
     if (! k.shellActive)
     {
         state.shellAmount = state.shellEnv = 0.0f;
         state.shellDelay = state.shellLock = 0;
     }
 
+    // The tone low-pass and the 350 Hz high-pass feed only the shell and the body cut: while
+    // neither can act they rest at zero, and start afresh when one can.
+    if (! (k.shellActive || k.bodyCutOn))
+    {
+        for (auto* filter : { &modeToneLowPass[0], &modeToneLowPass[1], &highPass350[0], &highPass350[1] })
+            filter->reset();
+    }
+    OutputFilters filters (*this);
+
     // What no decision changes, for the whole chunk at once: the floor's ramp, the gain of the
-    // cymbal duck and the body cut.
+    // cymbal duck, the keep factor for an open gate and the body cut.
     auto& ch = chunk;
+    const float duckDepth = 1.0f - decibelsToGain (-2.0f);
     for (int j = 0; j < length; ++j)
     {
         const auto js = static_cast<size_t> (j);
         ch.floor[js] = k.floorStart + k.floorStep * static_cast<float> (start + j);
         const float duck = std::clamp (k.hfAmount * ch.cymbalEnv[js] * 0.45f * k.cymbalBias, 0.0f, 1.0f);
-        ch.duckGain[js] = 1.0f - (1.0f - decibelsToGain (-2.0f)) * duck;
+        ch.duckGain[js] = 1.0f - duckDepth * duck;
     }
+
+    keepWhileOpen (k, length);
 
     // 10. Body cut (its envelope follows the delayed signal above 1 kHz). Below bodyCutFloor the
     //     body is under its threshold and nothing is cut.
@@ -509,9 +575,9 @@ void GateEngine::decideChunkFor (const BlockConstants& k, int start, int length)
             float bodyAtt = 1.0f;
             if (! (body < k.bodyCutFloor))
             {
-                const float bodyDb = std::max (20.0f * std::log10 (std::max (body, 1e-9f)), -100.0f);
+                const float bodyDb = std::max (20.0f * InlineMath::log10Of (std::max (body, 1e-9f)), -100.0f);
                 const float rBody = std::clamp (std::clamp ((bodyDb - k.bodyThresholdDb) / 18.0f, 0.0f, 1.0f) * k.bodyFactor, 0.0f, 1.0f);
-                bodyAtt = rBody == 0.0f ? 1.0f : std::pow (10.0f, -k.bodyDepthDb * rBody / 20.0f);
+                bodyAtt = rBody == 0.0f ? 1.0f : InlineMath::exp10Of (-k.bodyDepthDb * rBody / 20.0f);
             }
             ch.bodyAtt[js] = bodyAtt;
         }

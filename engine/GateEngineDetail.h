@@ -37,7 +37,7 @@ inline float onePoleCoef (double sampleRate, double seconds) noexcept
 /** The de-bleed envelope's floor for the part of the depth not kept (xKeep 0..1). */
 inline float attenuationGain (float xKeep, float depthDb) noexcept
 {
-    return std::clamp (-(xKeep * depthDb) > -100.0f ? std::pow (10.0f, -xKeep * depthDb / 20.0f) : 0.0f, 0.0f, 1.0f);
+    return std::clamp (-(xKeep * depthDb) > -100.0f ? InlineMath::exp10Of (-xKeep * depthDb / 20.0f) : 0.0f, 0.0f, 1.0f);
 }
 
 /** The high-frequency gate's level limit and floor for the amount applied now. */
