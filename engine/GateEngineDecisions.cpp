@@ -280,8 +280,10 @@ template <int M, bool m>
     d.aboveFlag = env > k.thrOpen;
     if (d.debleedRetriggerLock > 0)
         --d.debleedRetriggerLock;
-    const bool hitEvidence = s.onset && s.mainLevel + 1e-20f > k.onsetLevel
-                             && (ch.quick[js] > k.thrM2 || env > k.thrM6 || s.mainLevel > k.thrOpen);
+    const auto hitEvidence = [&] // asked only where the cheaper conditions before it hold
+    {
+        return s.onset && s.mainLevel + 1e-20f > k.onsetLevel && (ch.quick[js] > k.thrM2 || env > k.thrM6 || s.mainLevel > k.thrOpen);
+    };
     const bool drumOk = M == basic || ((s.openOk || s.score >= (m ? 0.35f : 0.25f)) && s.learnOk);
 
     // 2. Shell (while it is inactive its state rests at zero, see decideChunkFor)
@@ -290,7 +292,7 @@ template <int M, bool m>
     {
         if (d.shellLock > 0)
             --d.shellLock;
-        const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && d.shellLock <= 0 && hitEvidence && drumOk);
+        const bool shellEvent = s.openNow || (cross && drumOk) || (s.wasOpen && d.shellLock <= 0 && hitEvidence() && drumOk);
         if (shellEvent)
         {
             const float a = ch.tiltLow[js], b = ch.tiltMid[js], c = ch.tiltHigh[js];
@@ -328,7 +330,7 @@ template <int M, bool m>
         d.debleedHold = d.debleedStep = d.debleedLength = d.debleedPostCount = 0;
     }
     else if (s.openNow || (cross && drumOk)
-             || (s.wasOpen && d.debleedRetriggerLock <= 0 && hitEvidence && drumOk && k.t25 < 0.9999f
+             || (s.wasOpen && d.debleedRetriggerLock <= 0 && hitEvidence() && drumOk && k.t25 < 0.9999f
                  && (k.t25 <= 0.0f || 0.65f - 0.45f * k.t25 > cymbal)))
     {
         d.debleedHold = k.tapOffset + k.holdScaled;
@@ -354,7 +356,7 @@ template <int M, bool m>
     const float hfAmountNow = k.hfAmount * xKeep;
 
     // 6. De-bleed envelope
-    const float partialNow = 1.0f + (attGain - 1.0f) * k.t25;
+    const auto partialNow = [&] { return 1.0f + (attGain - 1.0f) * k.t25; }; // while held or releasing
     float value = 1.0f;
     if (! debleedActive)
     {
@@ -363,14 +365,15 @@ template <int M, bool m>
     else if (d.debleedHold > 0)
     {
         --d.debleedHold;
-        value = partialNow;
+        value = partialNow();
     }
     else if (d.debleedStep < d.debleedLength)
     {
         const float t = std::clamp (static_cast<float> (d.debleedStep) / static_cast<float> (std::max (d.debleedLength - 1, 1)), 0.0f, 1.0f);
         const float shape = smootherStepCurve (t);
         ++d.debleedStep;
-        value = partialNow - (shape + (t - shape) * k.releaseShape) * (partialNow - attGain);
+        const float partial = partialNow();
+        value = partial - (shape + (t - shape) * k.releaseShape) * (partial - attGain);
     }
     else
     {
