@@ -59,7 +59,7 @@ void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, 
         auto* delay = lookaheadDelay.getWritePointer (c);
 
         // Calls copy (offset in the chunk, position in the line, count) for the one or two
-        // stretches of the line that the chunk's samples occupy from a starting position on.
+        // stretches of the line that a tap's samples occupy from a starting position on.
         const auto forEachStretch = [delayLength, length] (int position, auto&& copy)
         {
             const int first = std::min (length, delayLength - position);
@@ -72,8 +72,7 @@ void GateEngine::readDelayTaps (const BlockConstants& k, int start, int length, 
         // are the input just written, and reading back what was stored a moment ago stalls
         // the processor.
         const float* input = channels[c] + start;
-        forEachStretch (wrapRingIndex (lookaheadWritePos + start, delayLength),
-                        [&] (int offset, int position, int count) { std::copy_n (input + offset, count, delay + position); });
+        writeIntoRing (delay, delayLength, wrapRingIndex (lookaheadWritePos + start, delayLength), input, length);
         const auto readTap = [&] (int readPosition, ChunkSamples& destination)
         {
             if (k.lookahead == 0)

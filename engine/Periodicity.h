@@ -24,13 +24,7 @@ struct PeriodicityRing
     /** count samples, oldest first, as count single pushes would leave the ring. */
     void push (const float* samples, int count) noexcept
     {
-        for (int done = 0; done < count;)
-        {
-            const int stretch = std::min (count - done, size - writePos);
-            std::copy_n (samples + done, stretch, ring.data() + writePos);
-            writePos = wrapRingIndex (writePos + stretch, size);
-            done += stretch;
-        }
+        writePos = writeIntoRing (ring.data(), size, writePos, samples, count);
         filled = std::min (filled + count, size);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -23,4 +24,39 @@ constexpr int wrapRingIndex (std::int64_t index, int size) noexcept
 
     const auto r = static_cast<int> (index % size);
     return r < 0 ? r + size : r;
+}
+
+/** Writes count samples (zeros where source is null) into a ring of size floats from position
+    on, in the one or two stretches they occupy, and returns the position after the last one.
+    The ring ends as count single writes would leave it: of a run longer than the ring only the
+    last size samples remain. */
+inline int writeIntoRing (float* ring, int size, int position, const float* source, int count) noexcept
+{
+    assert (size > 0 && position >= 0 && position < size && count >= 0);
+
+    const int end = wrapRingIndex (static_cast<std::int64_t> (position) + count, size);
+    if (count > size)
+    {
+        if (source != nullptr)
+            source += count - size;
+        position = end;
+        count = size;
+    }
+
+    while (count > 0)
+    {
+        const int stretch = std::min (count, size - position);
+        if (source != nullptr)
+        {
+            std::copy_n (source, stretch, ring + position);
+            source += stretch;
+        }
+        else
+        {
+            std::fill_n (ring + position, stretch, 0.0f);
+        }
+        count -= stretch;
+        position = position + stretch == size ? 0 : position + stretch;
+    }
+    return end;
 }

@@ -3,6 +3,7 @@
 #include "engine/BypassDelay.h"
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
+#include "engine/RingIndex.h"
 #include "engine/SubBlocks.h"
 #include "state/PresetManager.h"
 
@@ -166,32 +167,9 @@ void TORBAPAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         const int copied = std::min ({ buffer.getNumChannels(), getTotalNumInputChannels(),
                                        bypassDelayLine.getNumChannels() });
         for (int ch = 0; ch < bypassDelayLine.getNumChannels(); ++ch)
-        {
-            auto* ring = bypassDelayLine.getWritePointer (ch);
-            const float* source = ch < copied ? buffer.getReadPointer (ch) : nullptr;
-
-            // The block lands in one or two stretches of the ring; a block longer than the ring
-            // leaves only its last ringLength samples there.
-            int remaining = buffer.getNumSamples(), read = 0, position = bypassDelayWritePos;
-            if (remaining > ringLength)
-            {
-                read = remaining - ringLength;
-                position = (position + read) % ringLength;
-                remaining = ringLength;
-            }
-            while (remaining > 0)
-            {
-                const int count = std::min (remaining, ringLength - position);
-                if (source != nullptr)
-                    std::copy_n (source + read, count, ring + position);
-                else
-                    std::fill_n (ring + position, count, 0.0f);
-                read += count;
-                remaining -= count;
-                position = (position + count) % ringLength;
-            }
-        }
-        bypassDelayWritePos = (bypassDelayWritePos + buffer.getNumSamples()) % ringLength;
+            writeIntoRing (bypassDelayLine.getWritePointer (ch), ringLength, bypassDelayWritePos,
+                           ch < copied ? buffer.getReadPointer (ch) : nullptr, buffer.getNumSamples());
+        bypassDelayWritePos = wrapRingIndex (static_cast<std::int64_t> (bypassDelayWritePos) + buffer.getNumSamples(), ringLength);
     }
 
     const juce::ScopedNoDenormals noDenormals;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <string>
+#include <vector>
+
 namespace
 {
 struct RingCase
@@ -46,4 +50,42 @@ TEST (RingIndex, EveryResultLiesInsideTheRing)
 }
 
 static_assert (wrapRingIndex (-1, 8) == 7, "usable in constant expressions");
+struct RingWriteCase
+{
+    const char* name;
+    int size, position, count;
+    bool zeros;
+};
+
+class RingWriteTest : public testing::TestWithParam<RingWriteCase> {};
+
+TEST_P (RingWriteTest, LeavesTheRingAsSingleWritesWould)
+{
+    const auto& c = GetParam();
+    std::vector<float> source (static_cast<size_t> (c.count));
+    std::iota (source.begin(), source.end(), 1.0f);
+
+    std::vector<float> expected (static_cast<size_t> (c.size), -1.0f), ring = expected;
+    int position = c.position;
+    for (int i = 0; i < c.count; ++i)
+    {
+        expected[static_cast<size_t> (position)] = c.zeros ? 0.0f : source[static_cast<size_t> (i)];
+        position = wrapRingIndex (position + 1, c.size);
+    }
+
+    const int end = writeIntoRing (ring.data(), c.size, c.position, c.zeros ? nullptr : source.data(), c.count);
+    EXPECT_EQ (ring, expected) << c.name;
+    EXPECT_EQ (end, position) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, RingWriteTest,
+                          testing::Values (RingWriteCase { "Nothing", 8, 3, 0, false },
+                                           RingWriteCase { "OneStretch", 8, 2, 5, false },
+                                           RingWriteCase { "UpToTheEnd", 8, 3, 5, false },
+                                           RingWriteCase { "Wrapping", 8, 6, 5, false },
+                                           RingWriteCase { "ExactlyTheRing", 8, 5, 8, false },
+                                           RingWriteCase { "LongerThanTheRing", 8, 5, 21, false },
+                                           RingWriteCase { "ZerosWrapping", 8, 6, 5, true },
+                                           RingWriteCase { "ZerosLongerThanTheRing", 8, 1, 19, true }),
+                          [] (const testing::TestParamInfo<RingWriteCase>& caseInfo) { return std::string (caseInfo.param.name); });
 } // namespace
