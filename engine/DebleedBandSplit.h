@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LaneMagnitude.h"
 #include "engine/LinearPhaseFir.h"
 #include "engine/TptFilter.h"
 
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -165,20 +165,12 @@ inline void DebleedBandSplit::processSample (const std::array<LinearPhaseFir, 2>
         std::memcpy (&four, lanes.data(), sizeof (Quad));
         return four;
     };
-    const auto absOf = [] (Quad x)
-    {
-        using Bits = std::uint32_t __attribute__ ((vector_size (4 * sizeof (std::uint32_t))));
-        Bits b;
-        std::memcpy (&b, &x, sizeof (Quad));
-        b &= 0x7fffffffu;
-        std::memcpy (&x, &b, sizeof (Quad));
-        return x;
-    };
-
-    Quad v = absOf (load (bands[0]));
+    Quad v = load (bands[0]);
+    takeLaneMagnitude (v);
     if (numChannels > 1)
     {
-        const Quad w = absOf (load (bands[1]));
+        Quad w = load (bands[1]);
+        takeLaneMagnitude (w);
         v = v < w ? w : v;
     }
 

@@ -7,6 +7,7 @@
 #include "engine/FeatureRamps.h"
 #include "engine/FollowerLanes.h"
 #include "engine/GateEngineDetail.h"
+#include "engine/LaneMagnitude.h"
 #include "engine/RingIndex.h"
 #include "engine/TptLanes.h"
 
@@ -92,19 +93,6 @@ namespace
 using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
 using Eight = BiquadEightLanes::Vector;
 
-// What std::abs does to each lane: the sign bit cleared.
-inline Quad magnitude (Quad x) noexcept
-{
-    using Bits = int __attribute__ ((vector_size (4 * sizeof (int))));
-    return reinterpret_cast<Quad> (reinterpret_cast<Bits> (x) & 0x7fffffff);
-}
-
-inline void takeMagnitude (Eight& x) noexcept
-{
-    using Bits = int __attribute__ ((vector_size (8 * sizeof (int))));
-    x = reinterpret_cast<Eight> (reinterpret_cast<Bits> (x) & 0x7fffffff);
-}
-
 /** The filters and followers of the analysis, in vector lanes for a run of samples. */
 struct InputLanes
 {
@@ -163,7 +151,7 @@ template <bool stereo, bool bands, bool shell, typename Chunk, typename Levels>
         Eight main = __builtin_shufflevector (mono, pairs, 0, 1, 2, 10, 4, 5, 6, 11);
         lanes.mainAndHighs.processSample (main);
         Eight mainMagnitude = main;
-        takeMagnitude (mainMagnitude);
+        takeLaneMagnitude (mainMagnitude);
         if constexpr (bands)
         {
             ch.a1[js] = main[0];
@@ -194,7 +182,8 @@ template <bool stereo, bool bands, bool shell, typename Chunk, typename Levels>
 
         // The delayed signal above 1 kHz, for the body cut (lane 0), and the high frequencies of
         // the detector, for the high-frequency gate (lane 3)
-        const Quad above1k = magnitude (lanes.bodyHighPass.highPass (quad));
+        Quad above1k = lanes.bodyHighPass.highPass (quad);
+        takeLaneMagnitude (above1k);
         const Quad lowHalf = __builtin_shufflevector (mainMagnitude, mainMagnitude, 0, 1, 2, 3);
         const Quad highHalf = __builtin_shufflevector (mainMagnitude, mainMagnitude, 4, 5, 6, 7);
         Quad inputs;
