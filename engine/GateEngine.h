@@ -21,7 +21,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <cmath>
 #include <atomic>
 #include <vector>
 

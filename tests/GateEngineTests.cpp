@@ -261,7 +261,6 @@ TEST (GateEngineTest, ProcessingNeitherAllocatesNorLocksInAnyModeOrSetting)
         }
     }
 }
-} // namespace
 
 //==============================================================================
 // While an editor is open, every processed sample reaches the display as a point: channel 0
@@ -309,3 +308,4 @@ TEST (GateEngineTest, DisplayPointsCarryTheInputAndTheDetectorLevel)
         }
     }
 }
+} // namespace
