@@ -3,26 +3,26 @@
 #include <cstdint>
 #include <cstring>
 
-/** What std::abs does to each lane of a vector of four or eight floats: the sign bit cleared,
-    NaN and zero included. The vector is changed in place (an eight-float vector passed by value
-    would depend on the processor's registers). */
-using FourFloatLanes = float __attribute__ ((vector_size (4 * sizeof (float))));
-using EightFloatLanes = float __attribute__ ((vector_size (8 * sizeof (float))));
-
-inline void takeLaneMagnitude (FourFloatLanes& x) noexcept
+namespace LaneMagnitudeDetail
 {
-    using Bits = std::uint32_t __attribute__ ((vector_size (sizeof (FourFloatLanes))));
-    Bits bits;
-    std::memcpy (&bits, &x, sizeof (x));
-    bits &= 0x7fffffffu;
-    std::memcpy (&x, &bits, sizeof (x));
-}
-
-inline void takeLaneMagnitude (EightFloatLanes& x) noexcept
+/** The unsigned integer vector as wide as a vector of lanes floats. */
+template <int lanes>
+struct Bits
 {
-    using Bits = std::uint32_t __attribute__ ((vector_size (sizeof (EightFloatLanes))));
+    typedef std::uint32_t Type __attribute__ ((vector_size (lanes * sizeof (std::uint32_t))));
+};
+} // namespace LaneMagnitudeDetail
+
+/** What std::abs does to each lane of a float vector (GCC's vector extension): the sign bit
+    cleared, NaN and zero included. The vector is changed in place (an eight-float vector passed
+    by value would depend on the processor's registers). */
+template <typename Vector>
+inline void takeLaneMagnitude (Vector& x) noexcept
+{
+    using Bits = typename LaneMagnitudeDetail::Bits<static_cast<int> (sizeof (Vector) / sizeof (float))>::Type;
+    static_assert (sizeof (Bits) == sizeof (Vector));
     Bits bits;
-    std::memcpy (&bits, &x, sizeof (x));
+    std::memcpy (&bits, &x, sizeof (Vector));
     bits &= 0x7fffffffu;
-    std::memcpy (&x, &bits, sizeof (x));
+    std::memcpy (&x, &bits, sizeof (Vector));
 }
