@@ -3,8 +3,8 @@
 #include "engine/BypassDelay.h"
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
-#include "engine/RingIndex.h"
-#include "engine/SubBlocks.h"
+#include "engine/dsp/RingIndex.h"
+#include "engine/dsp/SubBlocks.h"
 #include "state/PresetManager.h"
 
 #include <cmath>
