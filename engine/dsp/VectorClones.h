@@ -4,8 +4,11 @@
     for processors with AVX2 and FMA (eight floats per vector) and for every other x86-64 (four),
     and the loader picks one; elsewhere once, for the target. Both versions compute the same
     bits: the build never fuses a multiply and an add. A caller must sit in the same source file.
-    (clang builds, which only the fuzzer uses, take one version.) */
-#if defined(__x86_64__) && ! defined(__clang__)
+    (clang builds, which only the fuzzer uses, take one version.)
+    ThreadSanitizer builds take one version too: the loader runs the clones' resolvers while it
+    relocates, before the sanitizer's runtime has started, and instrumented resolvers would call
+    into it. */
+#if defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__)
  #define TORB_VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
 #else
  #define TORB_VECTOR_CLONES

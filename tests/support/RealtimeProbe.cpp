@@ -36,12 +36,6 @@ Counts Scope::counts() const noexcept
 }
 } // namespace RealtimeProbe
 
-// glibc's own entry points, which the replacements below forward to.
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
-extern "C" void* __libc_memalign (std::size_t, std::size_t);
-
 namespace
 {
 void countAllocation() noexcept
@@ -50,6 +44,27 @@ void countAllocation() noexcept
         ++allocationCount;
 }
 } // namespace
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// A sanitizer brings its own allocator, and memory from glibc's would reach the sanitizer's
+// free: the allocations are counted through the sanitizer's allocation hook instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                         void (*freeHook) (const volatile void*));
+
+namespace
+{
+void countSanitizerAllocation (const volatile void*, std::size_t) noexcept { countAllocation(); }
+void ignoreSanitizerFree (const volatile void*) noexcept {}
+
+[[maybe_unused]] const int sanitizerHooks = __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation,
+                                                                                       ignoreSanitizerFree);
+} // namespace
+#else
+// glibc's own entry points, which the replacements below forward to.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
 
 // operator new and JUCE's HeapBlock both end up here.
 extern "C" void* malloc (std::size_t size) noexcept
@@ -88,6 +103,7 @@ extern "C" int posix_memalign (void** result, std::size_t alignment, std::size_t
     *result = __libc_memalign (alignment, size);
     return *result != nullptr ? 0 : ENOMEM;
 }
+#endif
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {

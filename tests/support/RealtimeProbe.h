@@ -2,7 +2,8 @@
 
 /** Counts heap allocations and mutex locks made by the calling thread while a Scope is alive.
     The test executable replaces the global allocation functions and pthread_mutex_lock with
-    counting versions; outside a Scope they only forward. */
+    counting versions; outside a Scope they only forward. Under a sanitizer, which brings its own
+    allocator, the allocations are counted through the sanitizer's allocation hook instead. */
 namespace RealtimeProbe
 {
 struct Counts
