@@ -84,6 +84,9 @@ public:
     int getUiShortcutsPreference() const noexcept { return uiShortcutsPreference.load(); }
     void setUiShortcutsPreference (int word) noexcept { uiShortcutsPreference.store (word); }
 
+    /** The preference word itself, for the editors that share it through the preference file. */
+    std::atomic<int>& getUiShortcutsPreferenceWord() noexcept { return uiShortcutsPreference; }
+
     //==============================================================================
     // Slot baselines and dirty tracking (state/StateSlots.cpp).
 
