@@ -6,6 +6,7 @@
 #include "engine/MixingDebleedExperiment.h"
 #include "engine/ParameterIds.h"
 #include "engine/WaveformFifo.h"
+#include "engine/WaveformReaderClaim.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -164,6 +165,9 @@ public:
     int getOpenEditorCount() const noexcept { return openEditorCount.load(); }
     bool isWaveformFeedEnabled() const noexcept { return waveformFeedEnabled.load(); }
 
+    /** Turns the waveform feed back on when an editor is open and the feed is off. */
+    void resumeWaveformFeed() noexcept;
+
     /** Any thread: asks for one change message to the open editors (requests coalesce). */
     void requestUiRefresh() noexcept override;
 
@@ -220,6 +224,9 @@ public:
 
     WaveformFifo& getWaveformFifo() noexcept { return waveformFifo; }
 
+    /** Which of the open editors' waveform displays reads the FIFO. */
+    WaveformReaderClaim& getWaveformReaderClaim() noexcept { return waveformReaderClaim; }
+
     static constexpr int numSlots = 2;
 
 private:
@@ -248,6 +255,7 @@ private:
 
     juce::AudioProcessorValueTreeState apvts;
     WaveformFifo waveformFifo;
+    WaveformReaderClaim waveformReaderClaim;
     std::unique_ptr<PresetManager> presetManager;
 
     std::array<std::atomic<int>, numSlots> slotDirtyBits {};
