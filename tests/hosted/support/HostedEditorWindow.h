@@ -11,8 +11,8 @@
     virtual screen has no window manager to move it.
 
     Construction shows the window and turns the message loop until the editor has painted;
-    destruction closes it as a DAW does, the editor first. Tests that use it belong to suites
-    named "...OnScreen", which run one at a time. Message thread only. */
+    destruction closes it as a DAW does, the editor first. The host tests run on a virtual screen
+    of their own, so nothing else covers the window. Message thread only. */
 class HostedEditorWindow
 {
 public:
