@@ -90,8 +90,8 @@ TEST_P (AccentStyleTest, DerivesItsColoursFromTheAccent)
 // Lift: 255 − (255 − c) × k and scale: c × k, both truncated; the accent's alpha plays no part.
 INSTANTIATE_TEST_SUITE_P (Table, AccentStyleTest,
     testing::Values (AccentCase { "grey", 0xff4c4c4c, 0x246e6e6e, 0xe6646464, 0xd63d3d3d },
-                     AccentCase { "pink", 0xffd368ac, 0x24d98cbe, 0xe6d87bb7, 0xd6aa538a },
-                     AccentCase { "pinkWithoutAlpha", 0x00d368ac, 0x24d98cbe, 0xe6d87bb7, 0xd6aa538a },
+                     AccentCase { "pink", 0xffd368ac, 0x24db85bc, 0xe6d97cb7, 0xd6aa538a },
+                     AccentCase { "pinkWithoutAlpha", 0x00d368ac, 0x24db85bc, 0xe6d97cb7, 0xd6aa538a },
                      AccentCase { "black", 0xff000000, 0x24313131, 0xe6232323, 0xd6000000 },
                      AccentCase { "white", 0xffffffff, 0x24ffffff, 0xe6ffffff, 0xd6cdcdcd }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });

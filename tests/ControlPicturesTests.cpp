@@ -37,6 +37,15 @@ public:
     }
 };
 
+/** Lets the message loop run until the timer's animation has ended (two seconds at most). */
+void settle (const juce::Timer& animation)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    do
+        TestUtils::pumpMessages (20);
+    while (animation.isTimerRunning() && juce::Time::getMillisecondCounter() < deadline);
+}
+
 std::unique_ptr<BarButton> headerButton (const juce::String& text, float fontHeight, bool left, bool right)
 {
     auto button = std::make_unique<BarButton> (text, juce::Font (makeMediumFont (fontHeight)));
@@ -93,7 +102,7 @@ TEST (ControlPictures, HeaderBar)
     HeaderBar header;
     // The pointer rests on ">": its hover eases in over a quarter second.
     header.next->mouseEnter (ComponentImages::noButton (*header.next));
-    TestUtils::pumpMessages (400);
+    settle (*header.next);
     header.save ("header-bar");
 
     // At 1.25x the seams fall on half pixels, each covered half by either button. Without the
@@ -147,7 +156,7 @@ TEST (ControlPictures, ModeSelector)
     }
     buttons[1]->setSelected (true);
     buttons[2]->mouseEnter (ComponentImages::noButton (*buttons[2]));
-    TestUtils::pumpMessages (400);
+    settle (*buttons[2]);
     scene.save ("mode-selector");
 
     // The selected button is accent with light text, the others grey-blue with dark text.
@@ -180,7 +189,7 @@ TEST (ControlPictures, InfoPanelWithLinkButtons)
     links[2]->setCustomColours (juce::Colour (0xFFD368AC), juce::Colours::white);
     links[2]->getProperties().set ("hoverARGB", static_cast<int> (0xFFDC91C2u));
     links[1]->mouseEnter (ComponentImages::noButton (*links[1]));
-    TestUtils::pumpMessages (400);
+    settle (*links[1]);
     scene.save ("info-panel");
 
     const auto image = ComponentImages::paint (scene);
@@ -250,7 +259,7 @@ TEST (ControlPictures, HitboxOverTheLogoArea)
     hitbox.setBounds (32, 0, 128, 64);
     scene.addAndMakeVisible (hitbox);
     hitbox.mouseEnter (ComponentImages::noButton (hitbox));
-    TestUtils::pumpMessages (400);
+    settle (hitbox);
     scene.save ("hitbox-hovered");
     hitbox.setLookAndFeel (nullptr);
 }
