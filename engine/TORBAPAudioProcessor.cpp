@@ -1,11 +1,14 @@
 #include "engine/TORBAPAudioProcessor.h"
 
+#include "editor/TORBAPAudioProcessorEditor.h"
 #include "engine/BypassDelay.h"
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
 #include "engine/RingIndex.h"
 #include "engine/SubBlocks.h"
 #include "state/PresetManager.h"
+#include "uikit/Fonts.h"
+#include "uikit/RescaleEditor.h"
 
 #include <cmath>
 
@@ -85,7 +88,9 @@ bool TORBAPAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* TORBAPAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    // The host gets the scaling wrapper; the wrapper owns and scales the product's editor.
+    const juce::Font menuFont (makeMediumFont (18.0f));
+    return new vyxRescale::Editor (*this, std::make_unique<TORBAPAudioProcessorEditor> (*this), "TORB", menuFont);
 }
 
 // The single program needs a name: hosts and the VST3 validator reject a nameless one.
