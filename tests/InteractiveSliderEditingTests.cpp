@@ -57,6 +57,7 @@ protected:
         EXPECT_EQ (slider.getNumChildComponents(), 0);
     }
 
+    SliderTestSupport::ScopedDisplayFocus focus;
     juce::Component window;
     SliderTestSupport::ClockedSlider slider;
     juce::TextEditor otherField;
@@ -280,6 +281,7 @@ TEST_F (InlineEditLifetimeTest, DestroyingTheKnobDeletesQueuedLabels)
 // closes at the first change of its text.
 TEST (InteractiveSliderAttachmentTest, TypedValuesReachTheParameter)
 {
+    const SliderTestSupport::ScopedDisplayFocus focus;
     TestUtils::ProcessorHarness harness;
     auto& tree = harness.processor.getValueTreeState();
     auto* tail = tree.getParameter ("Tail");

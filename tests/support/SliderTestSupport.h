@@ -89,6 +89,23 @@ inline void showOnDesktop (juce::Component& window)
     window.setVisible (true);
 }
 
+/** Held by a test while it needs the keyboard focus of the (virtual) display it runs on. Tests
+    run in parallel processes on one display, and a window that takes the focus closes another
+    test's open text editor; tests that take this lock never do that to each other. */
+class ScopedDisplayFocus
+{
+public:
+    ScopedDisplayFocus()
+        : lock ("TORBTestsFocus" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789")),
+          hold (lock)
+    {
+    }
+
+private:
+    juce::InterProcessLock lock;
+    juce::InterProcessLock::ScopedLockType hold;
+};
+
 /** A key press delivered as the window delivers it: to the focused component first. */
 inline bool pressKey (juce::Component& window, const juce::KeyPress& key)
 {
