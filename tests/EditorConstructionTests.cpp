@@ -22,6 +22,9 @@ protected:
     TORBAPAudioProcessor processor;
 };
 
+// Children lie in the order they were added, except that the first read-out refresh restacks
+// the overlays (the logo's hit area above the bypass dimmer) and the underlay lies directly
+// behind the preset bar.
 TEST_F (EditorConstructionTest, ChildrenLieInTheirStackingOrder)
 {
     TORBAPAudioProcessorEditor editor (processor);
@@ -29,9 +32,9 @@ TEST_F (EditorConstructionTest, ChildrenLieInTheirStackingOrder)
     const juce::StringArray expected {
         "reductionKnob", "tailKnob", "inKnob", "debleedKnob", "holdKnob", "outKnob", "thresholdThumb",
         "waveformDisplay", "basicButton", "kickButton", "snareButton", "tomsButton", "advancedPanel",
-        "tuningPanel", "infoPanel", "panelDismissOverlay", "panelToggleHitbox", "headerUnderlay",
-        "previousPresetButton", "nextPresetButton", "presetDisplay", "slotAButton", "slotBButton",
-        "advancedToggle", "bypassButton", "bypassOverlay", "presetFlashOverlay"
+        "tuningPanel", "infoPanel", "panelDismissOverlay", "headerUnderlay", "previousPresetButton",
+        "nextPresetButton", "presetDisplay", "slotAButton", "slotBButton", "advancedToggle", "bypassButton",
+        "bypassOverlay", "presetFlashOverlay", "panelToggleHitbox"
     };
 
     EXPECT_EQ (EditorTestSupport::childOrder (editor).joinIntoString (" "), expected.joinIntoString (" "));

@@ -83,15 +83,27 @@ TEST_F (HostedEditorFocusTest, AClickGivesTheProductEditorTheKeys)
 {
     productEditor->addKeyListener (&counter);
 
-    for (const auto position : { juce::Point<float> { 20.0f, 200.0f },  // background
-                                 juce::Point<float> { 80.0f, 144.0f },  // the In knob
-                                 juce::Point<float> { 760.0f, 30.0f } }) // the "+" toggle
+    struct Click
+    {
+        juce::Point<float> position;
+        const char* focusTaker; // the component expected to hold the focus
+    };
+
+    auto& advancedToggle = *EditorTestSupport::Access::find (*productEditor, "advancedToggle");
+
+    for (const auto& [position, focusTaker] : { Click { { 20.0f, 200.0f }, "editor" },  // background
+                                                Click { { 80.0f, 144.0f }, "editor" },  // the In knob
+                                                Click { { 752.0f, 30.0f }, "+" } })      // the "+" toggle
     {
         click (position);
         ASSERT_TRUE (pumpUntil ([&] { return focusIsInsideTheProductEditor(); }, 1000))
             << position.toString() << " gave the focus to "
             << (juce::Component::getCurrentlyFocusedComponent() != nullptr
                     ? juce::Component::getCurrentlyFocusedComponent()->getName() : juce::String ("nobody"));
+
+        auto* expected = juce::String (focusTaker) == "editor" ? static_cast<juce::Component*> (productEditor)
+                                                                : &advancedToggle;
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), expected) << position.toString();
 
         const auto before = counter.keys.size();
         window.getPeer()->handleKeyPress (juce::KeyPress ('i', {}, 'i'));

@@ -37,7 +37,9 @@ TEST_F (EditorRefreshTest, AnEditorOpenedWhileBypassedShowsTheOverlayAtOnce)
     EXPECT_TRUE (overlay.isVisible());
     EXPECT_FLOAT_EQ (overlay.getAlpha(), 0.8f);
     EXPECT_EQ (overlay.getBounds(), juce::Rectangle<int> (0, 64, 880, 352));
-    EXPECT_FALSE (overlay.getInterceptsMouseClicks().first);
+    bool clicks = true, childClicks = true;
+    overlay.getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks);
 
     // The header stays as it is and usable; the controls below it are dimmed.
     TORBAPAudioProcessor plainProcessor;
@@ -278,6 +280,9 @@ TEST_F (EditorRefreshTest, TheNewEngineReadoutIsRefreshedEverySecondOnlyOnItsPag
 {
     TORBAPAudioProcessorEditor editor (processor);
     auto& readout = Access::get<juce::Label> (editor, "engineReadoutLabel");
+
+    set ("Mixing", 0.0f);
+    processor.sendSynchronousChangeMessage();
     EXPECT_EQ (readout.getText(), "LIVE - original algorithm");
 
     set ("Mixing", 1.0f);
