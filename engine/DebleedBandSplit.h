@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/LaneMagnitude.h"
-#include "engine/LinearPhaseFir.h"
-#include "engine/TptFilter.h"
+#include "engine/dsp/LaneMagnitude.h"
+#include "engine/dsp/LinearPhaseFir.h"
+#include "engine/dsp/TptFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,8 +1,8 @@
 #include "engine/DebleedSection.h"
 
 #include "engine/MixingDebleedExperiment.h"
-#include "engine/RingIndex.h"
-#include "engine/VectorClones.h"
+#include "engine/dsp/RingIndex.h"
+#include "engine/dsp/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>

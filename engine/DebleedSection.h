@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/DebleedBandSplit.h"
-#include "engine/LinearPhaseFir.h"
+#include "engine/dsp/LinearPhaseFir.h"
 
 #include <array>
 #include <cstdint>

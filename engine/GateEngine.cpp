@@ -4,9 +4,9 @@
 #include "engine/FeatureRamps.h"
 #include "engine/GateEngineDetail.h"
 #include "engine/GateTimes.h"
-#include "engine/RingIndex.h"
-#include "engine/SecondOrderCoefficients.h"
 #include "engine/ShapeCurves.h"
+#include "engine/dsp/RingIndex.h"
+#include "engine/dsp/SecondOrderCoefficients.h"
 
 #include <cmath>
 #include <limits>

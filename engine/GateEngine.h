@@ -1,22 +1,22 @@
 #pragma once
 
-#include "engine/Biquad.h"
-#include "engine/BiquadLanes.h"
-#include "engine/CachedExp.h"
 #include "engine/DebleedBandSplit.h"
 #include "engine/DebleedSection.h"
 #include "engine/EngineTuning.h"
-#include "engine/FirLowPassBank.h"
-#include "engine/InlineMath.h"
 #include "engine/LearnController.h"
 #include "engine/LearnStatus.h"
 #include "engine/MixingDebleedExperiment.h"
 #include "engine/ModeSidechainEq.h"
 #include "engine/Periodicity.h"
-#include "engine/TptFilter.h"
-#include "engine/VectorClones.h"
 #include "engine/WaveformFifo.h"
 #include "engine/WaveformPoint.h"
+#include "engine/dsp/Biquad.h"
+#include "engine/dsp/BiquadLanes.h"
+#include "engine/dsp/CachedExp.h"
+#include "engine/dsp/FirLowPassBank.h"
+#include "engine/dsp/InlineMath.h"
+#include "engine/dsp/TptFilter.h"
+#include "engine/dsp/VectorClones.h"
 
 #include <juce_dsp/juce_dsp.h>
 

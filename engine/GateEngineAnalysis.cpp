@@ -3,13 +3,13 @@
 
 #include "engine/GateEngine.h"
 
-#include "engine/BiquadEightLanes.h"
 #include "engine/FeatureRamps.h"
-#include "engine/FollowerLanes.h"
 #include "engine/GateEngineDetail.h"
-#include "engine/LaneMagnitude.h"
-#include "engine/RingIndex.h"
-#include "engine/TptLanes.h"
+#include "engine/dsp/BiquadEightLanes.h"
+#include "engine/dsp/FollowerLanes.h"
+#include "engine/dsp/LaneMagnitude.h"
+#include "engine/dsp/RingIndex.h"
+#include "engine/dsp/TptLanes.h"
 
 #include <algorithm>
 #include <cstring>

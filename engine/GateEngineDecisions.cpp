@@ -4,11 +4,11 @@
 
 #include "engine/GateEngine.h"
 
-#include "engine/GateEngineDetail.h"
 #include "engine/GainRamp.h"
+#include "engine/GateEngineDetail.h"
 #include "engine/ShapeCurves.h"
-#include "engine/TptLanes.h"
-#include "engine/TptPairLanes.h"
+#include "engine/dsp/TptLanes.h"
+#include "engine/dsp/TptPairLanes.h"
 
 using namespace GateEngineDetail;
 

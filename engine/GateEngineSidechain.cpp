@@ -4,7 +4,7 @@
 #include "engine/GateEngine.h"
 
 #include "engine/GateEngineDetail.h"
-#include "engine/TptLanes.h"
+#include "engine/dsp/TptLanes.h"
 
 using namespace GateEngineDetail;
 

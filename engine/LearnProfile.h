@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RunningStats.h"
+#include "engine/dsp/RunningStats.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "engine/ModeSidechainEq.h"
 
-#include "engine/SecondOrderCoefficients.h"
+#include "engine/dsp/SecondOrderCoefficients.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Biquad.h"
 #include "engine/EngineTuning.h"
+#include "engine/dsp/Biquad.h"
 
 #include <juce_dsp/juce_dsp.h>
 

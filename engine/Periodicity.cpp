@@ -1,6 +1,6 @@
 #include "engine/Periodicity.h"
 
-#include "engine/RingIndex.h"
+#include "engine/dsp/RingIndex.h"
 
 #include <algorithm>
 #include <cmath>

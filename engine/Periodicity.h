@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RingIndex.h"
+#include "engine/dsp/RingIndex.h"
 
 #include <algorithm>
 #include <array>

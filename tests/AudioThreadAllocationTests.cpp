@@ -1,9 +1,9 @@
 #include "engine/DebleedSection.h"
-#include "engine/FirLowPassBank.h"
 #include "engine/MixingDebleedExperiment.h"
 #include "engine/ModeSidechainEq.h"
 #include "engine/Periodicity.h"
 #include "engine/ShapeCurves.h"
+#include "engine/dsp/FirLowPassBank.h"
 
 #include "support/RealtimeProbe.h"
 

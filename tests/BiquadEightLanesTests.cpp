@@ -1,4 +1,4 @@
-#include "engine/BiquadEightLanes.h"
+#include "engine/dsp/BiquadEightLanes.h"
 
 #include <gtest/gtest.h>
 

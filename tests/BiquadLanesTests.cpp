@@ -1,4 +1,4 @@
-#include "engine/BiquadLanes.h"
+#include "engine/dsp/BiquadLanes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Biquad.h"
+#include "engine/dsp/Biquad.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "engine/CachedExp.h"
+#include "engine/dsp/CachedExp.h"
 
 #include <gtest/gtest.h>
 

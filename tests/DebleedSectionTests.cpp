@@ -2,8 +2,8 @@
 
 #include "engine/DebleedBandSplit.h"
 
-#include "engine/FirLowPassBank.h"
 #include "engine/MixingDebleedExperiment.h"
+#include "engine/dsp/FirLowPassBank.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/FollowerLanes.h"
+#include "engine/dsp/FollowerLanes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/InlineMath.h"
+#include "engine/dsp/InlineMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/LinearPhaseFir.h"
+#include "engine/dsp/LinearPhaseFir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "engine/MessageThreadPoller.h"
+#include "support/AudioTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,11 @@ TEST (MessageThreadPollerTest, TicksOnTheMessageThreadOnlyOnceStarted)
     int runs = 0;
     Vyxsen::rt::MessageThreadPoller poller ([&runs] { ++runs; });
     poller.request();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    TestUtils::pumpMessages (60);
     EXPECT_EQ (runs, 0) << "the owner starts the timer";
 
     poller.startTimer (16);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    TestUtils::pumpMessages (100);
     EXPECT_EQ (runs, 1);
 }
 
@@ -66,7 +67,7 @@ TEST (MessageThreadPollerTest, DestructionStopsThePoller)
         poller.startTimer (16);
         poller.request();
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    TestUtils::pumpMessages (60);
     EXPECT_EQ (runs, 0);
 }
 } // namespace

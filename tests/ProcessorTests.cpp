@@ -1,5 +1,5 @@
-#include "engine/SubBlocks.h"
 #include "engine/TORBAPAudioProcessor.h"
+#include "engine/dsp/SubBlocks.h"
 #include "support/AudioTestUtils.h"
 #include "support/RealtimeProbe.h"
 #include "support/StateTestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/RingIndex.h"
+#include "engine/dsp/RingIndex.h"
 
 #include <gtest/gtest.h>
 

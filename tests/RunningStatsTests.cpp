@@ -1,4 +1,4 @@
-#include "engine/RunningStats.h"
+#include "engine/dsp/RunningStats.h"
 
 #include <gtest/gtest.h>
 

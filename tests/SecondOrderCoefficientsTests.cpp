@@ -1,4 +1,4 @@
-#include "engine/SecondOrderCoefficients.h"
+#include "engine/dsp/SecondOrderCoefficients.h"
 
 #include "support/FrequencyResponse.h"
 

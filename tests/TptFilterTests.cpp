@@ -1,4 +1,4 @@
-#include "engine/TptFilter.h"
+#include "engine/dsp/TptFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/TptLanes.h"
-#include "engine/TptPairLanes.h"
+#include "engine/dsp/TptLanes.h"
+#include "engine/dsp/TptPairLanes.h"
 
 #include <gtest/gtest.h>
 

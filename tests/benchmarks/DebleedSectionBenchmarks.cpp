@@ -1,6 +1,6 @@
 #include "engine/DebleedSection.h"
-#include "engine/FirLowPassBank.h"
 #include "engine/MixingDebleedExperiment.h"
+#include "engine/dsp/FirLowPassBank.h"
 
 #include "support/PlainFirComparison.h"
 

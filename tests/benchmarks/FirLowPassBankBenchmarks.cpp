@@ -1,4 +1,4 @@
-#include "engine/FirLowPassBank.h"
+#include "engine/dsp/FirLowPassBank.h"
 
 #include "support/PlainFirComparison.h"
 

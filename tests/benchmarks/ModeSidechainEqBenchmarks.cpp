@@ -1,5 +1,5 @@
-#include "engine/FirLowPassBank.h"
 #include "engine/ModeSidechainEq.h"
+#include "engine/dsp/FirLowPassBank.h"
 
 #include "support/PlainFirComparison.h"
 

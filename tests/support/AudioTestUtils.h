@@ -3,12 +3,27 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+namespace juce::detail
+{
+// One turn of JUCE's Linux message loop: dispatches what is pending (messages, timers, file
+// descriptor callbacks) and returns false when nothing was. JUCE defines it for its own loops;
+// its plug-in client declares it the same way. The tests need it because JUCE is built without
+// modal loops, so MessageManager::runDispatchLoopUntil does not exist.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
 namespace TestUtils
 {
-/** Lets the message thread run for a while, so that timers tick and async messages arrive. */
+/** Lets the message thread run for a while, so that timers tick and async messages arrive.
+    Call it on the message thread (the test's main thread). */
 inline void pumpMessages (int milliseconds = 60)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    do
+    {
+        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounterHiRes() < end);
 }
 
 /** A buffer holding one impulse of height 1 at the given sample in every channel. */

@@ -3,7 +3,9 @@
 #include "support/DrumTracks.h"
 
 /** Runs drum test tracks through the processor and measures how the gate treats the drum's own
-    hits and the bleed between them. Shared by the gate tests and the quality report. */
+    hits and the bleed between them. Shared by the gate tests, the quality report and the host
+    tests; these last ones take only the measurements (GateQuality.cpp), since they reach the
+    product through its module alone (process is in GateQualityRun.cpp). */
 namespace GateQuality
 {
 struct Settings

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Biquad.h"
+#include "engine/dsp/Biquad.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SecondOrderCoefficients.h"
+#include "engine/dsp/SecondOrderCoefficients.h"
 
 #include <juce_dsp/juce_dsp.h>
 

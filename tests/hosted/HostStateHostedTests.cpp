@@ -1,9 +1,8 @@
 // The host state through the built TORB.vst3 in a real VST3 host, as a DAW saves a project
 // and reloads it into a new instance.
 
-#include "support/StateTestSupport.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "hosted/support/HostedModule.h"
+#include "support/ScopedConfigFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +12,13 @@ class HostStateHostedTest : public testing::Test
 {
 protected:
     StateTestSupport::ScopedConfigFolder config;
-    juce::VST3PluginFormat format;
-    std::unique_ptr<juce::PluginDescription> description;
 
-    void SetUp() override
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, TORB_VST3_BUNDLE);
-        ASSERT_EQ (found.size(), 1) << TORB_VST3_BUNDLE;
-        description = std::make_unique<juce::PluginDescription> (*found[0]);
-    }
+    void SetUp() override { ASSERT_NE (HostedModule::description(), nullptr) << HostedModule::bundle().getFullPathName(); }
 
     std::unique_ptr<juce::AudioPluginInstance> createInstance()
     {
         juce::String error;
-        auto instance = format.createInstanceFromDescription (*description, 48000.0, 512, error);
+        auto instance = HostedModule::createInstance (error);
         EXPECT_NE (instance, nullptr) << error;
         return instance;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LinearPhaseFir.h"
+#include "engine/dsp/LinearPhaseFir.h"
 
 #include <array>
 #include <cstddef>

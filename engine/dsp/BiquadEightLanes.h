@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BiquadLanes.h"
+#include "engine/dsp/BiquadLanes.h"
 
 /** Eight independent second-order sections side by side in the lanes of one vector: two groups
     of BiquadLanes (lanes 0-3 and 4-7), single sections in any lane. Lane by lane it does exactly

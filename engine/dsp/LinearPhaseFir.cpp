@@ -1,6 +1,6 @@
-#include "engine/LinearPhaseFir.h"
+#include "engine/dsp/LinearPhaseFir.h"
 
-#include "engine/VectorClones.h"
+#include "engine/dsp/VectorClones.h"
 
 #include <cstring>
 

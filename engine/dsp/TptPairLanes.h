@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TptLanes.h"
+#include "engine/dsp/TptLanes.h"
 
 /** Two stereo pairs of TptFilter, each pair with its own settings, in the four lanes of one
     vector: the left and right filter of pair A in lanes 0 and 1, those of pair B in lanes 2 and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TptFilter.h"
+#include "engine/dsp/TptFilter.h"
 
 /** One sample of four TptFilter side by side, each lane with its own coefficients and state and
     exactly the arithmetic of TptFilter::processSample. */

@@ -1,8 +1,8 @@
 // These tests load the built TORB.vst3 through JUCE's VST3 hosting and check what a DAW sees.
 
+#include "hosted/support/HostedPlugin.h"
 #include "support/AudioTestUtils.h"
 #include "support/GateQuality.h"
-#include "support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ class HostedPluginTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (TestUtils::builtVst3Bundle().isDirectory()) << TestUtils::builtVst3Bundle().getFullPathName();
+        ASSERT_TRUE (HostedModule::bundle().isDirectory()) << HostedModule::bundle().getFullPathName();
         ASSERT_NE (host.instance, nullptr) << host.loadError;
     }
 

@@ -1,0 +1,96 @@
+// The module's editor as a DAW shows it: in a window of its own on the virtual screen, looked
+// at, clicked, typed into, resized, opened and closed. What is checked holds for any editor.
+
+#include "hosted/support/HostedEditorWindow.h"
+#include "hosted/support/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+/** How many different colours an image holds. */
+size_t distinctColours (const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return colours.size();
+}
+
+class HostedEditorOnScreen : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE (host.instance, nullptr) << host.loadError; }
+
+    /** Checks that the window shows the editor at the known position, at the editor's size. */
+    static void expectShownAtTheEditorsSize (const HostedEditorWindow& window)
+    {
+        ASSERT_NE (window.getEditor(), nullptr);
+        EXPECT_TRUE (window.isShowing());
+        EXPECT_FALSE (window.getEditorArea().isEmpty());
+        EXPECT_EQ (window.getWindowArea(), window.getEditorArea());
+        EXPECT_EQ (window.getWindowArea().getPosition(), HostedEditorWindow::defaultPosition);
+    }
+
+    /** Checks that the screen shows something painted in the editor's area. */
+    static void expectPainted (const HostedEditorWindow& window)
+    {
+        const auto image = window.screenshot();
+        ASSERT_TRUE (image.isValid()) << "import could not read the screen";
+        EXPECT_EQ (image.getBounds(), window.getEditorArea().withZeroOrigin());
+        EXPECT_GT (distinctColours (image), 1u) << "the editor's area is blank";
+    }
+
+    TestUtils::HostedPlugin host;
+};
+
+TEST_F (HostedEditorOnScreen, ShowsTheEditorAtItsSizeAndPaintsIt)
+{
+    const HostedEditorWindow window (*host.instance);
+    expectShownAtTheEditorsSize (window);
+    expectPainted (window);
+}
+
+TEST_F (HostedEditorOnScreen, TakesAClickAndAKeyPress)
+{
+    const HostedEditorWindow window (*host.instance);
+    ASSERT_NE (window.getEditor(), nullptr);
+    const auto centre = window.getEditorArea().withZeroOrigin().getCentre();
+
+    EXPECT_TRUE (window.click (centre)) << "xdotool could not click";
+    EXPECT_TRUE (window.pressKeys ("Escape", centre)) << "xdotool could not type";
+
+    expectShownAtTheEditorsSize (window);
+    expectPainted (window);
+}
+
+TEST_F (HostedEditorOnScreen, TheWindowFollowsTheEditorWhenResized)
+{
+    HostedEditorWindow window (*host.instance);
+    ASSERT_NE (window.getEditor(), nullptr);
+    const auto before = window.getEditorArea();
+
+    window.resizeEditor (before.getWidth() + 120, before.getHeight() + 80);
+    expectShownAtTheEditorsSize (window);
+    expectPainted (window);
+}
+
+TEST_F (HostedEditorOnScreen, OpensAndClosesTwentyTimes)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE (i);
+        const HostedEditorWindow window (*host.instance, HostedEditorWindow::defaultPosition, 50);
+        expectShownAtTheEditorsSize (window);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+
+    const HostedEditorWindow last (*host.instance);
+    expectShownAtTheEditorsSize (last);
+    expectPainted (last);
+}
+} // namespace
