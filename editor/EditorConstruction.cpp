@@ -345,7 +345,16 @@ void TORBAPAudioProcessorEditor::popModalOverlay (juce::Component* host)
 
 void TORBAPAudioProcessorEditor::bringTopModalToFront()
 {
-    modalOverlays.bringTopModalToFront();
+    auto* top = getTopModal();
+
+    if (! hasModal() || top == nullptr)
+        return;
+
+    // The dialog keeps the keyboard focus, but a field inside it that holds the focus keeps it:
+    // a refresh while the user types a preset name must not take the keys away from the field.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool focusInside = focused != nullptr && (focused == top || top->isParentOf (focused));
+    top->toFront (! focusInside);
 }
 
 //==============================================================================

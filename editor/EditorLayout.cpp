@@ -76,12 +76,11 @@ void TORBAPAudioProcessorEditor::resized()
 
     bypassOverlay.setBounds (0, headerBand, getWidth(), juce::jmax (0, getHeight() - headerBand));
 
-    if (hasModal())
-        if (auto* top = getTopModal())
-        {
-            top->setBounds (getLocalBounds());
-            top->toFront (true);
-        }
+    if (auto* top = getTopModal(); hasModal() && top != nullptr)
+    {
+        top->setBounds (getLocalBounds());
+        bringTopModalToFront();
+    }
 }
 
 //==============================================================================

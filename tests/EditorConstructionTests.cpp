@@ -321,6 +321,32 @@ TEST_F (EditorConstructionTest, ADialogIsPushedAndPoppedOnTheModalStack)
     EXPECT_EQ (EditorTestSupport::childOrder (editor).contains ("?"), false);
 }
 
+// A refresh while the user types a preset name (here a change message from the processor, as
+// automation that flips the dirty flag sends) keeps the dialog on top without taking the keys
+// away from its text field.
+TEST_F (EditorConstructionTest, ARefreshLeavesTheKeysWithTheDialogsTextField)
+{
+    const SliderTestSupport::ScopedDisplayFocus focus;
+    juce::Component window;
+    window.setSize (880, 416);
+    TORBAPAudioProcessorEditor editor (processor);
+    window.addAndMakeVisible (editor);
+    SliderTestSupport::showOnDesktop (window);
+
+    VyxDialog::showPresetNameDialog (&editor, "Save Preset", "Enter a name for the new preset", "My Preset",
+                                     [] (int, const juce::String&) {});
+    ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }));
+    auto* field = juce::Component::getCurrentlyFocusedComponent();
+
+    processor.sendSynchronousChangeMessage();
+    StateTestSupport::setRealValue (processor, "Bypass", 1.0f);
+    TestUtils::pumpMessages (100);
+    editor.resized();
+
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), field);
+    EXPECT_EQ (editor.getChildren().getLast(), editor.getTopModal());
+}
+
 //==============================================================================
 // The audio thread keeps running while editors open and close.
 TEST_F (EditorConstructionTest, EditorsOpenAndCloseWhileAudioRuns)
