@@ -231,6 +231,7 @@ class GestureShieldTest : public testing::TestWithParam<GestureCase> {};
 TEST_P (GestureShieldTest, AnswersOnlyForAGestureOverATaggedControl)
 {
     const auto& c = GetParam();
+    const TestUtils::ScopedDisplayFocus focus;
     const auto processor = makeProcessor (juce::AudioProcessor::wrapperType_AAX);
     TaggedEditor editor (*processor);
     TestUtils::addToDesktopLikeAHost (editor);
@@ -289,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P (Table, GestureShieldTest,
 
 TEST (GestureShieldModalTest, PassesThroughWhileAModalComponentIsOpen)
 {
+    const TestUtils::ScopedDisplayFocus focus;
     const auto processor = makeProcessor (juce::AudioProcessor::wrapperType_AAX);
     TaggedEditor editor (*processor);
     TestUtils::addToDesktopLikeAHost (editor);

@@ -32,7 +32,7 @@ TEST_P (DialogPictureTest, ConfirmationOverTheEditor)
     OnDesktop<StackParent> parent;
     showConfirmDialog (&parent, "Delete Preset", "Are you sure you want to permanently delete\n\"My Preset\"?",
                        "Delete", "Cancel", {});
-    TestUtils::pumpMessages (300);
+    finishFades (parent);
     auto& content = dynamic_cast<ConfirmContent&> (*topDialogHost (parent)->getDialogContent());
 
     const auto picture = render (parent, c.scale);
@@ -50,7 +50,7 @@ TEST_P (DialogPictureTest, NameDialogOverTheEditor)
     const auto& c = GetParam();
     OnDesktop<StackParent> parent;
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "My Preset", {});
-    TestUtils::pumpMessages (300);
+    finishFades (parent);
     auto& content = dynamic_cast<PresetNameContent&> (*topDialogHost (parent)->getDialogContent());
     ASSERT_TRUE (content.textEditor.hasKeyboardFocus (true));
 
@@ -74,14 +74,14 @@ TEST (DialogPictureOtherTest, ALongMessageScrollsAndANameInAnotherScriptShowsAsT
     for (int i = 0; i < 20; ++i)
         message << "\"" << name << "\" could not be written because the folder is not writable. ";
     showConfirmDialog (&parent, "Preset not saved", message, "OK", {}, {});
-    TestUtils::pumpMessages (300);
+    finishFades (parent);
     auto& confirm = dynamic_cast<ConfirmContent&> (*topDialogHost (parent)->getDialogContent());
     EXPECT_EQ (confirm.getHeight(), 360);
     EXPECT_TRUE (confirm.messageLabel.getScrollBar().isVisible());
     savePng (render (parent), "dialog-long-message.png");
 
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", name, {});
-    TestUtils::pumpMessages (300);
+    finishFades (parent);
     savePng (render (parent, 2.0f), "dialog-name-other-script.png");
 
     // The field's font finds a typeface that has the name's letters.

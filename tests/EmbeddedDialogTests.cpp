@@ -17,12 +17,6 @@ const juce::KeyPress returnKey { juce::KeyPress::returnKey };
 const juce::KeyPress ctrlReturn { juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 0 };
 const juce::KeyPress escapeKey { juce::KeyPress::escapeKey };
 
-/** Waits out a fade-out and the removal at its end. */
-void finishFades()
-{
-    TestUtils::pumpMessages (350);
-}
-
 ConfirmContent& confirmContentOf (EmbeddedDialogHost* host)
 {
     return dynamic_cast<ConfirmContent&> (*host->getDialogContent());
@@ -73,7 +67,7 @@ TEST (ConfirmDialogTest, CoversTheParentWithTheCardCentredAndTakesTheFocus)
     EXPECT_FALSE (host->isFadingOut());
 
     // Fading in is not answering.
-    TestUtils::pumpMessages (300);
+    finishFades (parent);
     EXPECT_EQ (host->getBackdropLevel(), 1.0f);
     EXPECT_EQ (content.getAlpha(), 1.0f);
     EXPECT_EQ (calls, 0);
@@ -92,8 +86,8 @@ void perform (OnDesktop<StackParent>& parent, BarButton& confirm, BarButton& can
 {
     switch (action)
     {
-        case Action::clickConfirm:    confirm.triggerClick(); TestUtils::pumpMessages (20); break;
-        case Action::clickCancel:     cancel.triggerClick(); TestUtils::pumpMessages (20); break;
+        case Action::clickConfirm:    confirm.triggerClick(); break;
+        case Action::clickCancel:     cancel.triggerClick(); break;
         case Action::pressReturn:     EXPECT_TRUE (parent.press (returnKey)); break;
         case Action::pressCtrlReturn: EXPECT_TRUE (parent.press (ctrlReturn)); break;
         case Action::pressEscape:     EXPECT_TRUE (parent.press (escapeKey)); break;
@@ -121,6 +115,7 @@ TEST_P (ConfirmAnswerTest, ReportsTheAnswerAtOnceAndRemovesTheDialogAfterItsFade
     auto& content = confirmContentOf (host);
 
     perform (parent, content.confirmButton, content.cancelButton, c.action);
+    pumpUntil ([&] { return ! results.empty(); }); // a click arrives as a message
 
     EXPECT_EQ (results, std::vector<int> { c.expected });
     ASSERT_NE (hostAlive, nullptr);
@@ -128,7 +123,7 @@ TEST_P (ConfirmAnswerTest, ReportsTheAnswerAtOnceAndRemovesTheDialogAfterItsFade
     EXPECT_FALSE (content.isEnabled());
     EXPECT_EQ (parent.modals.getModalCount(), 1);
 
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (hostAlive, nullptr);
     EXPECT_EQ (countDialogHosts (parent), 0);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
@@ -156,7 +151,7 @@ TEST (ConfirmDialogTest, ANoticeAnswersOneFromItsOnlyButton)
     EXPECT_FALSE (content.cancelButton.isVisible());
 
     content.confirmButton.triggerClick();
-    TestUtils::pumpMessages (20);
+    pumpUntil ([&] { return ! results.empty(); });
     EXPECT_EQ (results, std::vector<int> { 1 });
 }
 
@@ -180,7 +175,7 @@ TEST (ConfirmDialogTest, TheAnswerComesAtOnceAndTheDialogStaysForItsFadeOut)
         EXPECT_EQ (parent.restacks, 0);
     }
 
-    TestUtils::pumpMessages (250);
+    pumpUntil ([&] { return host == nullptr; });
     EXPECT_EQ (host, nullptr);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
 }
@@ -206,7 +201,7 @@ TEST_P (ConfirmRaceTest, AnswersOnlyTheFirstOfQuickTriggers)
     TestUtils::pumpMessages (30);
     EXPECT_EQ (results, std::vector<int> { c.expected });
 
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (results, std::vector<int> { c.expected });
     EXPECT_EQ (parent.modals.getModalCount(), 0);
 }
@@ -274,12 +269,12 @@ TEST_P (NameAnswerTest, ReportsTheAnswerWithTheFieldsText)
         case NameAction::returnOnHost:      host->grabKeyboardFocus(); EXPECT_TRUE (parent.press (returnKey)); break;
         case NameAction::escapeOnHost:      host->grabKeyboardFocus(); EXPECT_TRUE (parent.press (escapeKey)); break;
     }
-    TestUtils::pumpMessages (30);
+    pumpUntil ([&] { return ! answers.empty(); }); // clicks and the field's Escape arrive as messages
 
     using Answers = std::vector<std::pair<int, juce::String>>;
     EXPECT_EQ (answers, (Answers { { c.expected, "Kit" } }));
 
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (answers.size(), 1u);
     EXPECT_EQ (countDialogHosts (parent), 0);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
@@ -312,7 +307,7 @@ TEST (PresetNameDialogTest, OpensWithTheProposedNameSelectedSoTypingReplacesIt)
 
     // Without a callback the dialog still closes.
     ASSERT_TRUE (parent.press (returnKey));
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (countDialogHosts (parent), 0);
 }
 
@@ -343,7 +338,7 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
         second = topDialogHost (parent);
     });
     const juce::Component::SafePointer<EmbeddedDialogHost> first (topDialogHost (parent));
-    TestUtils::pumpMessages (300);
+    finishFades (parent);
     expectNear (render (parent).getPixelAt (20, 20), darkenedBackground());
 
     ASSERT_TRUE (parent.press (returnKey));
@@ -364,6 +359,7 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
         TestUtils::pumpMessages (30);
     }
 
+    pumpUntil ([&] { return first == nullptr; });
     EXPECT_EQ (first, nullptr);
     EXPECT_EQ (parent.modals.getModalCount(), 1);
     EXPECT_EQ (parent.modals.getTopModal(), secondHost);
@@ -371,7 +367,7 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
 
     ASSERT_TRUE (parent.press (escapeKey));
     EXPECT_EQ (results, (std::vector<int> { 1, 0 }));
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
     expectNear (render (parent).getPixelAt (20, 20), juce::Colour (DarkParent::background));
 }
@@ -392,7 +388,7 @@ TEST (ModalStackTest, ClosingTheUpperOfTwoDialogsGivesTheLowerOneTheTopAndTheFoc
 
     ASSERT_TRUE (parent.press (returnKey));
     EXPECT_EQ (answered, std::vector<juce::String> { "upper" });
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (parent.modals.getModalCount(), 1);
     EXPECT_EQ (parent.modals.getTopModal(), lower);
     EXPECT_TRUE (lower->hasKeyboardFocus (false));
@@ -401,7 +397,7 @@ TEST (ModalStackTest, ClosingTheUpperOfTwoDialogsGivesTheLowerOneTheTopAndTheFoc
 
     ASSERT_TRUE (parent.press (returnKey));
     EXPECT_EQ (answered, (std::vector<juce::String> { "upper", "lower" }));
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
 }
 
@@ -416,7 +412,7 @@ TEST (ModalStackTest, AParentWithoutAStackShowsDialogsAllTheSame)
 
     ASSERT_TRUE (parent.press (escapeKey));
     EXPECT_EQ (results, std::vector<int> { 0 });
-    finishFades();
+    finishFades (parent);
     EXPECT_EQ (countDialogHosts (parent), 0);
 }
 
@@ -494,7 +490,7 @@ TEST_P (ClosingParentTest, DeletesTheDialogWithoutReportingAnything)
     EXPECT_EQ (liveContents, before + 1);
 
     if (c.phase != Phase::fadingIn)
-        TestUtils::pumpMessages (300);
+        finishFades (*parent);
     if (c.phase == Phase::fadingOut)
         keptDismiss (1);
     const auto answersBefore = results;

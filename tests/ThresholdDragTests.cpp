@@ -1,13 +1,19 @@
 #include "editor/ThresholdScale.h"
 #include "editor/ThresholdThumbSlider.h"
+#include "support/ComponentImages.h"
 #include "support/WaveformTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using TestUtils::mouseAt;
 using TestUtils::ParameterWatcher;
+
+/** A press (or a drag) of the left button at a point in the component. */
+juce::MouseEvent mouseAt (juce::Component& component, float x, float y)
+{
+    return ComponentImages::mouseEvent (component, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), { x, y });
+}
 
 /** The editor's main panel, as far as the threshold goes: the thumb and the display side by
     side with the same top edge, at the layout's sizes. */
@@ -81,7 +87,7 @@ TEST (ThresholdDragTest, TheDisplaySetsTheThresholdWithoutAGesture)
 
     controls.display.mouseDown (mouseAt (controls.display, 50.0f, 40.0f));
     for (int y = 45; y <= 120; y += 15)
-        controls.display.mouseDrag (mouseAt (controls.display, 50.0f, static_cast<float> (y), true));
+        controls.display.mouseDrag (mouseAt (controls.display, 50.0f, static_cast<float> (y)));
 
     EXPECT_EQ (watcher.valueChanges, 7);
     EXPECT_EQ (watcher.gestureBegins, 0);
@@ -99,7 +105,7 @@ TEST (ThresholdDragTest, TheThumbWrapsEveryMouseEventInOneGesture)
     EXPECT_EQ (watcher.gestureEnds, 1);
 
     for (int y = 45; y <= 120; y += 15)
-        controls.thumb.mouseDrag (mouseAt (controls.thumb, 16.0f, static_cast<float> (y), true));
+        controls.thumb.mouseDrag (mouseAt (controls.thumb, 16.0f, static_cast<float> (y)));
 
     EXPECT_EQ (watcher.valueChanges, 7);
     EXPECT_EQ (watcher.gestureBegins, 7);
@@ -111,7 +117,7 @@ TEST (ThresholdDragTest, TheThumbWrapsEveryMouseEventInOneGesture)
 /** The middle row of the thumb picture's opaque pixels in a strip painted alone. */
 float thumbCentreY (ThresholdThumbSlider& thumb)
 {
-    const auto image = TestUtils::paintComponent (thumb);
+    const auto image = ComponentImages::paint (thumb);
     int first = -1, last = -1;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
@@ -126,7 +132,7 @@ float thumbCentreY (ThresholdThumbSlider& thumb)
 /** The middle row of the display's threshold bar, read where no label or curve lies. */
 float thresholdBarCentreY (WaveformDisplay& display)
 {
-    const auto image = TestUtils::paintComponent (display);
+    const auto image = ComponentImages::paint (display);
     const auto accent = juce::Colour (0xffd368ad);
     int first = -1, last = -1;
     for (int y = 8; y < image.getHeight() - 3; ++y)
@@ -171,7 +177,7 @@ TEST (ThresholdDragTest, TinyComponentsStillWork)
     EXPECT_TRUE (std::isfinite (controls.thresholdDb()));
 
     controls.display.refresh();
-    const auto image = TestUtils::paintComponent (controls.display);
+    const auto image = ComponentImages::paint (controls.display);
     EXPECT_EQ (image.getWidth(), 6);
     EXPECT_EQ (WaveformGeometry::forSize (6, 6).columnCount, 2);
     EXPECT_TRUE (WaveformGeometry::forSize (0, 0).innerWidth == 0);

@@ -1,6 +1,7 @@
 #include "editor/ThresholdScale.h"
 #include "editor/ThresholdThumbSlider.h"
 #include "support/DrumTracks.h"
+#include "support/ComponentImages.h"
 #include "support/WaveformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,11 +93,6 @@ bool kitMissing()
     return ! DrumTracks::isKitInstalled();
 }
 
-juce::File pictureFile (const juce::String& name)
-{
-    return juce::File ("/tmp").getChildFile (name);
-}
-
 TEST (WaveformPictureTest, AKickTrackInModeKick)
 {
     ASSERT_FALSE (kitMissing()) << "install the Debian package " << DrumTracks::kitPackage;
@@ -108,8 +104,8 @@ TEST (WaveformPictureTest, AKickTrackInModeKick)
 
     for (const float scale : { 1.0f, 2.0f })
     {
-        const auto image = TestUtils::paintComponent (*live.display, scale);
-        TestUtils::writePng (image, pictureFile ("torb-waveform-kick-" + juce::String (juce::roundToInt (scale)) + "x.png"));
+        const auto image = ComponentImages::paint (*live.display, scale);
+        ComponentImages::saveForViewing (image, "waveform-kick-" + juce::String (juce::roundToInt (scale)) + "x");
 
         const auto at = [scale] (int x, int y) { return juce::Point<int> (juce::roundToInt (x * scale), juce::roundToInt (y * scale)); };
         const auto plot = juce::Rectangle<int> (20, 10, 260, 205) * scale;
@@ -151,8 +147,8 @@ TEST (WaveformPictureTest, TheThumbStripBesideTheDisplay)
 
     for (const float scale : { 1.0f, 2.0f })
     {
-        const auto image = TestUtils::paintComponent (strip, scale);
-        TestUtils::writePng (image, pictureFile ("torb-threshold-strip-" + juce::String (juce::roundToInt (scale)) + "x.png"));
+        const auto image = ComponentImages::paint (strip, scale);
+        ComponentImages::saveForViewing (image, "threshold-strip-" + juce::String (juce::roundToInt (scale)) + "x");
 
         // the thumb is drawn around the threshold's height, nowhere else
         const int thresholdY = juce::roundToInt (thresholdDbToY (-24.0f, 15.5f, 222.5f) * scale);
@@ -174,7 +170,7 @@ TEST (WaveformPictureTest, ThePictureRightAfterAResizeHasNoCurves)
     live.play (3.0);
 
     live.display->setSize (300, 224);
-    const auto image = TestUtils::paintComponent (*live.display);
+    const auto image = ComponentImages::paint (*live.display);
     const auto plot = juce::Rectangle<int> (20, 10, 260, 205);
     EXPECT_EQ (countPixels (image, plot, isInputBlue), 0);
     EXPECT_EQ (countPixels (image, plot, isDetectorGrey), 0);
@@ -198,7 +194,7 @@ TEST_P (DetectorLineTest, OnlyOutsideBasic)
     LiveDisplay live (c.mode);
     live.play (3.0);
 
-    const auto image = TestUtils::paintComponent (*live.display);
+    const auto image = ComponentImages::paint (*live.display);
     const int grey = countPixels (image, { 20, 10, 260, 205 }, isDetectorGrey);
     EXPECT_GT (live.display->getInputGlow(), 0.99f);
     if (c.lineExpected)
@@ -238,11 +234,11 @@ TEST (DetectorLineTest, FadesOutWithBypassInAboutAQuarterSecond)
     // a quarter second (24 frames of 10.7 ms): under a twentieth, the line barely there
     EXPECT_LT (previous, 0.05f);
     EXPECT_GT (previous, 0.01f);
-    TestUtils::writePng (TestUtils::paintComponent (*live.display), pictureFile ("torb-waveform-bypass-fading.png"));
+    ComponentImages::saveForViewing (ComponentImages::paint (*live.display), "waveform-bypass-fading");
 
     live.play (0.5);
     EXPECT_LT (live.display->getDetectorGlow(), 0.001f);
-    const auto image = TestUtils::paintComponent (*live.display);
+    const auto image = ComponentImages::paint (*live.display);
     EXPECT_EQ (countPixels (image, { 20, 10, 260, 205 }, isDetectorGrey), 0);
     EXPECT_GT (live.display->getInputGlow(), 0.99f); // the input stays
 

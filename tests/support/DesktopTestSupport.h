@@ -48,6 +48,24 @@ inline void addToDesktopLikeAHost (juce::Component& component)
     component.addToDesktop (0);
 }
 
+/** Held by a test while its windows may take the keyboard focus of the (virtual) display.
+    Tests run in parallel processes on one display, and a window that takes the focus closes
+    another test's open text editor; every test that holds this lock (the slider tests take the
+    same one) waits for the others. */
+class ScopedDisplayFocus
+{
+public:
+    ScopedDisplayFocus()
+        : lock ("TORBTestsFocus" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789")),
+          hold (lock)
+    {
+    }
+
+private:
+    juce::InterProcessLock lock;
+    juce::InterProcessLock::ScopedLockType hold;
+};
+
 /** Makes the desktop report one display with the given user area (and the same total area)
     while it exists, so that fitting a window to "the display" can be tried with any size. */
 class ScopedDisplayArea

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/AudioTestUtils.h"
 #include "uikit/Smoothstep.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -159,6 +160,20 @@ inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle
                 bottom = juce::jmax (bottom, y + 1);
             }
     return right > left ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
+}
+
+/** Lets the message loop run until the condition holds, for three seconds at most; tells
+    whether it came to hold. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        TestUtils::pumpMessages (20);
+    }
+    return true;
 }
 
 inline double nowHiRes() { return juce::Time::getMillisecondCounterHiRes(); }

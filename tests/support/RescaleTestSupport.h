@@ -125,6 +125,7 @@ protected:
         return window->getLocalPoint (&component, point);
     }
 
+    ScopedDisplayFocus focus;
     StateTestSupport::ScopedConfigFolder config;
     ScopedDisplayArea display { { 0, 0, 1920, 1200 } };
     std::unique_ptr<TORBAPAudioProcessor> processor = std::make_unique<TORBAPAudioProcessor>();

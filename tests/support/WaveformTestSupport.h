@@ -44,35 +44,6 @@ inline void pushRecords (TORBAPAudioProcessor& processor, int first, int count,
     processor.getWaveformFifo().push (records.data(), count);
 }
 
-/** Paints a component and its children into a software image, scaled as a high-density screen would. */
-inline juce::Image paintComponent (juce::Component& component, float scale = 1.0f)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (component.getWidth() * scale),
-                       juce::roundToInt (component.getHeight() * scale), true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-    return image;
-}
-
-inline void writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
-/** A mouse event at y (and x) in component, as a press or as a drag. */
-inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y, bool dragging = false)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y },
-                             dragging ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, { x, y }, now, 1, dragging);
-}
-
 /** Counts the gestures and value changes of one parameter, through its own listener interface. */
 struct ParameterWatcher : private juce::AudioProcessorParameter::Listener
 {
