@@ -244,7 +244,7 @@ TEST_F (EditorConstructionTest, HidingTheEditorLeavesTheFeedOnAndShowingItWithou
 // Closing with a knob's value being typed: the typed text is dropped, nothing crashes.
 TEST_F (EditorConstructionTest, ClosingWithAnInlineEditorOpenDropsTheTypedValue)
 {
-    const SliderTestSupport::ScopedDisplayFocus focus;
+    const EditorTestSupport::ScopedDisplayFocus focus;
     juce::Component window;
     window.setSize (880, 416);
 
@@ -326,7 +326,7 @@ TEST_F (EditorConstructionTest, ADialogIsPushedAndPoppedOnTheModalStack)
 // away from its text field.
 TEST_F (EditorConstructionTest, ARefreshLeavesTheKeysWithTheDialogsTextField)
 {
-    const SliderTestSupport::ScopedDisplayFocus focus;
+    const EditorTestSupport::ScopedDisplayFocus focus;
     juce::Component window;
     window.setSize (880, 416);
     TORBAPAudioProcessorEditor editor (processor);

@@ -69,7 +69,7 @@ protected:
         return focused != nullptr && (focused == productEditor || productEditor->isParentOf (focused));
     }
 
-    const SliderTestSupport::ScopedDisplayFocus focus;
+    const EditorTestSupport::ScopedDisplayFocus focus;
     TORBAPAudioProcessor processor;
     juce::Component window;
     std::unique_ptr<juce::AudioProcessorEditor> hostEditor;

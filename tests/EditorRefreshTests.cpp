@@ -232,7 +232,7 @@ TEST_F (EditorRefreshTest, TheThresholdLineFollowsTheParameterAndADrag)
 // While the advanced panel is open or fading out, the resize grip leaves its area alone.
 TEST_F (EditorRefreshTest, TheAdvancedPanelCoversTheGripWhileItShowsOrFades)
 {
-    const SliderTestSupport::ScopedDisplayFocus focus; // a new window may take the focus
+    const EditorTestSupport::ScopedDisplayFocus focus; // a new window may take the focus
     juce::Component window;
     window.setSize (880, 416);
     TORBAPAudioProcessorEditor editor (processor);

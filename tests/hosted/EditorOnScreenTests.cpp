@@ -35,20 +35,28 @@ void storeInterfaceScale (const juce::File& configFolder, int percent)
     ASSERT_TRUE (settings.saveIfNeeded());
 }
 
-/** The lock with which the unit tests that need the display's keyboard focus take it in turn
-    (tests/support/SliderTestSupport.h): a hosted window takes the focus when it opens. */
+/** The locks with which the unit tests that need the display's keyboard focus take it in turn
+    (the knob tests' and the dialog tests', in this order): a hosted window takes the focus when
+    it opens. */
 class ScopedDisplayFocus
 {
 public:
     ScopedDisplayFocus()
-        : lock ("TORBTestsFocus" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789")),
-          hold (lock)
+        : knobTestsLock ("TORBTestsFocus" + displayNumber()), knobTestsHold (knobTestsLock),
+          dialogTestsLock ("TORB-desktop-focus-" + displayNumber()), dialogTestsHold (dialogTestsLock)
     {
     }
 
 private:
-    juce::InterProcessLock lock;
-    juce::InterProcessLock::ScopedLockType hold;
+    static juce::String displayNumber()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789");
+    }
+
+    juce::InterProcessLock knobTestsLock;
+    juce::InterProcessLock::ScopedLockType knobTestsHold;
+    juce::InterProcessLock dialogTestsLock;
+    juce::InterProcessLock::ScopedLockType dialogTestsHold;
 };
 
 bool isAccent (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 130 && c.getGreen() < 140; }

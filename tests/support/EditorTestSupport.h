@@ -15,6 +15,30 @@ namespace EditorTestSupport
 {
 using Access = TORBAPAudioProcessorEditorTestAccess;
 
+/** Held by a test while it needs the keyboard focus of the display that the test processes
+    share: both locks with which other tests take the focus in turn (the knob tests' and the
+    dialog tests'), always in this order. */
+class ScopedDisplayFocus
+{
+public:
+    ScopedDisplayFocus()
+        : knobTestsLock ("TORBTestsFocus" + displayNumber()), knobTestsHold (knobTestsLock),
+          dialogTestsLock ("TORB-desktop-focus-" + displayNumber()), dialogTestsHold (dialogTestsLock)
+    {
+    }
+
+private:
+    static juce::String displayNumber()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789");
+    }
+
+    juce::InterProcessLock knobTestsLock;
+    juce::InterProcessLock::ScopedLockType knobTestsHold;
+    juce::InterProcessLock dialogTestsLock;
+    juce::InterProcessLock::ScopedLockType dialogTestsHold;
+};
+
 /** Lets the message thread run until the condition holds or the time is up; the condition's
     last value. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
