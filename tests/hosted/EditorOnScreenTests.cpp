@@ -35,30 +35,6 @@ void storeInterfaceScale (const juce::File& configFolder, int percent)
     ASSERT_TRUE (settings.saveIfNeeded());
 }
 
-/** The locks with which the unit tests that need the display's keyboard focus take it in turn
-    (the knob tests' and the dialog tests', in this order): a hosted window takes the focus when
-    it opens. */
-class ScopedDisplayFocus
-{
-public:
-    ScopedDisplayFocus()
-        : knobTestsLock ("TORBTestsFocus" + displayNumber()), knobTestsHold (knobTestsLock),
-          dialogTestsLock ("TORB-desktop-focus-" + displayNumber()), dialogTestsHold (dialogTestsLock)
-    {
-    }
-
-private:
-    static juce::String displayNumber()
-    {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789");
-    }
-
-    juce::InterProcessLock knobTestsLock;
-    juce::InterProcessLock::ScopedLockType knobTestsHold;
-    juce::InterProcessLock dialogTestsLock;
-    juce::InterProcessLock::ScopedLockType dialogTestsHold;
-};
-
 bool isAccent (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 130 && c.getGreen() < 140; }
 bool isPinkKnob (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 110 && c.getGreen() < 140; }
 bool isWhiteKnob (juce::Colour c) { return c.getBrightness() > 0.8f && c.getSaturation() < 0.15f; }
@@ -125,7 +101,6 @@ protected:
             problems.add (what);
     }
 
-    const ScopedDisplayFocus focus;
     StateTestSupport::ScopedConfigFolder config;
     std::unique_ptr<TestUtils::HostedPlugin> host;
 };
