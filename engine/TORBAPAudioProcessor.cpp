@@ -276,6 +276,12 @@ void TORBAPAudioProcessor::editorClosed() noexcept
     }
 }
 
+void TORBAPAudioProcessor::resumeWaveformFeed() noexcept
+{
+    if (openEditorCount.load() > 0 && ! waveformFeedEnabled.load())
+        waveformFeedEnabled = true;
+}
+
 //==============================================================================
 float TORBAPAudioProcessor::getEffectiveCutHz() const noexcept
 {

@@ -6,6 +6,7 @@
 #include "engine/MixingDebleedExperiment.h"
 #include "engine/ParameterIds.h"
 #include "engine/WaveformFifo.h"
+#include "engine/WaveformReaderClaim.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -86,6 +87,9 @@ public:
     /** Bit 0: keyboard shortcuts enabled; bit 1: the value is fixed by the preference file. */
     int getUiShortcutsPreference() const noexcept { return uiShortcutsPreference.load(); }
     void setUiShortcutsPreference (int word) noexcept { uiShortcutsPreference.store (word); }
+
+    /** The preference word itself, for the editors that share it through the preference file. */
+    std::atomic<int>& getUiShortcutsPreferenceWord() noexcept { return uiShortcutsPreference; }
 
     //==============================================================================
     // Slot baselines and dirty tracking (state/StateSlots.cpp).
@@ -168,6 +172,9 @@ public:
     int getOpenEditorCount() const noexcept { return openEditorCount.load(); }
     bool isWaveformFeedEnabled() const noexcept { return waveformFeedEnabled.load(); }
 
+    /** Turns the waveform feed back on when an editor is open and the feed is off. */
+    void resumeWaveformFeed() noexcept;
+
     /** Any thread: asks for one change message to the open editors (requests coalesce). */
     void requestUiRefresh() noexcept override;
 
@@ -224,6 +231,9 @@ public:
 
     WaveformFifo& getWaveformFifo() noexcept { return waveformFifo; }
 
+    /** Which of the open editors' waveform displays reads the FIFO. */
+    WaveformReaderClaim& getWaveformReaderClaim() noexcept { return waveformReaderClaim; }
+
     static constexpr int numSlots = 2;
 
 private:
@@ -252,6 +262,7 @@ private:
 
     juce::AudioProcessorValueTreeState apvts;
     WaveformFifo waveformFifo;
+    WaveformReaderClaim waveformReaderClaim;
     std::unique_ptr<PresetManager> presetManager;
 
     std::array<std::atomic<int>, numSlots> slotDirtyBits {};

@@ -106,7 +106,7 @@ TEST (ModalTransitionHostTest, FadesInAlongTheSmoothstepOver250Ms)
     EXPECT_TRUE (host->isTimerRunning());
 
     // The real 16 ms timer finishes the fade.
-    TestUtils::pumpMessages (300);
+    pumpUntil ([&] { return ! host->isTimerRunning(); });
     EXPECT_EQ (host->getBackdropLevel(), 1.0f);
     EXPECT_EQ (content->getAlpha(), 1.0f);
     EXPECT_FALSE (host->isTimerRunning());
@@ -134,7 +134,7 @@ TEST (ModalTransitionHostTest, FadesOutDisabledAndCallsBackOnceAtTheEnd)
     EXPECT_EQ (finished, 0);
     EXPECT_GT (host->getBackdropLevel(), 0.5f);
 
-    TestUtils::pumpMessages (300);
+    pumpUntil ([&] { return finished > 0; });
     EXPECT_EQ (finished, 1);
     EXPECT_EQ (secondCalled, 0);
     EXPECT_EQ (host->getBackdropLevel(), 0.0f);
@@ -175,7 +175,7 @@ TEST (ModalTransitionHostTest, TheFadeOutCallbackMayDeleteTheHost)
     host->beginFadeIn();
     host->beginFadeOut ([&host] { host.reset(); });
 
-    TestUtils::pumpMessages (300);
+    pumpUntil ([&] { return host == nullptr; });
     EXPECT_EQ (host, nullptr);
     EXPECT_EQ (liveCards, cardsBefore - 1);
     EXPECT_EQ (parent.getNumChildComponents(), 0);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "support/AudioTestUtils.h"
 #include "uikit/Smoothstep.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
 
 namespace DialogTestSupport
 {
@@ -21,6 +26,60 @@ public:
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (background)); }
+};
+
+/** Lets components go on the desktop of a bare virtual display. Without a window manager some
+    of the atoms JUCE sets on a new window do not exist, and Xlib's default error handler ends
+    the process; a plug-in's host, like a JUCE application, installs a handler that carries on. */
+inline void allowDesktopWindows()
+{
+   #if JUCE_LINUX
+    using ErrorHandler = int (*) (void*, void*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+    static const bool installed = []
+    {
+        if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+            if (auto set = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    (void) installed;
+   #endif
+}
+
+/** Held while a test has a window on the desktop: test processes that share one virtual display
+    would otherwise take the keyboard focus from one another's windows. */
+class DesktopFocusLock
+{
+public:
+    DesktopFocusLock() { lock.enter (-1); }
+    ~DesktopFocusLock() { lock.exit(); }
+
+    DesktopFocusLock (const DesktopFocusLock&) = delete;
+    DesktopFocusLock& operator= (const DesktopFocusLock&) = delete;
+
+private:
+    juce::InterProcessLock lock { "TORB-desktop-focus-"
+                                  + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789") };
+};
+
+/** A parent on the desktop, so that keyboard focus and key presses take their real path. */
+template <typename ParentType>
+struct OnDesktop : private DesktopFocusLock,
+                   public ParentType
+{
+    template <typename... Args>
+    explicit OnDesktop (Args&&... args) : ParentType (std::forward<Args> (args)...)
+    {
+        allowDesktopWindows();
+        this->addToDesktop (0);
+        this->setVisible (true);
+    }
+
+    /** Delivers a key press as the window does: to the focused component, then up its parents
+        until one uses it. */
+    bool press (const juce::KeyPress& key) { return this->getPeer()->handleKeyPress (key); }
 };
 
 /** Paints a component with its children into a software image at the given scale. */
@@ -101,6 +160,20 @@ inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle
                 bottom = juce::jmax (bottom, y + 1);
             }
     return right > left ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
+}
+
+/** Lets the message loop run until the condition holds, for three seconds at most; tells
+    whether it came to hold. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        TestUtils::pumpMessages (20);
+    }
+    return true;
 }
 
 inline double nowHiRes() { return juce::Time::getMillisecondCounterHiRes(); }
