@@ -339,4 +339,18 @@ TEST_F (PresetBrowserTest, PaintsCollapsedFoldersAndASubfolderForLooking)
         ComponentImages::saveForViewing (ComponentImages::paint (shown.editor, scale),
                                          "preset-browser-collapsed-" + juce::String (scale, 0) + "x");
 }
+TEST_F (PresetBrowserTest, PaintsTheWarningAboveTheListForLooking)
+{
+    factoryPresetUpdateFailed = true;
+    auto content = makeContent ("Factory/Default");
+    ShownBrowser shown (*content);
+    const auto picture = ComponentImages::paint (shown.editor, 2.0f);
+    factoryPresetUpdateFailed = false;
+
+    ComponentImages::saveForViewing (picture, "preset-browser-warning-2x");
+    const auto& warning = content->getWarningLabel();
+    const auto area = shown.editor.getLocalArea (&warning, warning.getLocalBounds()) * 2;
+    EXPECT_FALSE (ComponentImages::boundsOf (picture.getClippedImage (area), [] (juce::Colour c)
+                  { return c.getBrightness() > 0.9f; }).isEmpty()) << "the warning's white text";
+}
 } // namespace
