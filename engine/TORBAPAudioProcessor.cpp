@@ -23,7 +23,7 @@ TORBAPAudioProcessor::TORBAPAudioProcessor()
 
     // The preset folders and the factory presets; a new instance starts on the default preset,
     // loaded before the parameter listeners exist so that it never marks a slot dirty.
-    presetManager = std::make_unique<PresetManager> (apvts, "TORB");
+    presetManager = std::make_unique<PresetManager> (apvts, "TORB", stateLock);
     if (const auto defaultPreset = presetManager->resolvePresetFile ("Factory/Default"); defaultPreset.existsAsFile())
         presetManager->loadPresetFile (defaultPreset);
     for (auto& path : slotPresetPath)
