@@ -58,8 +58,7 @@ void TORBAPAudioProcessorEditor::updatePresetLabel()
     if (path.isEmpty())
         path = defaultPresetPath;
 
-    const auto lastSlash = path.lastIndexOfChar ('/');
-    auto text = lastSlash >= 0 && lastSlash < path.length() - 1 ? path.substring (lastSlash + 1) : path;
+    auto text = presetLabelFromPath (path);
 
     if (cachedDirty[slot].load())
         text << " *";

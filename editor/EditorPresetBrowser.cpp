@@ -12,10 +12,9 @@ void TORBAPAudioProcessorEditor::showPresetMenu()
     // Not built yet: the preset browser's call-out.
 }
 
-TORBAPAudioProcessorEditor::PresetGroups TORBAPAudioProcessorEditor::buildPresetGroups() const
+PresetGroups TORBAPAudioProcessorEditor::buildPresetGroups() const
 {
-    // Not built yet: grouping presetNameList by folder.
-    return {};
+    return ::buildPresetGroups (presetNameList);
 }
 
 void TORBAPAudioProcessorEditor::togglePresetMenu()

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "editor/PresetNameEntry.h"
+#include "editor/PresetListEntry.h"
+#include "editor/PresetMenuRows.h"
+#include "editor/PresetNameList.h"
 #include "editor/ThresholdThumbSlider.h"
 #include "editor/TuningKnobOrder.h"
 #include "editor/WaveformDisplay.h"
@@ -193,21 +195,9 @@ public:
     //==============================================================================
     // Preset browser (EditorPresetBrowser.cpp)
 
-    /** A folder of the preset list with its presets, labelled within the folder. */
-    struct PresetFolderGroup
-    {
-        juce::String folder;
-        std::vector<PresetNameEntry> entries;
-    };
-
-    /** The preset list grouped for the browser: folders, and presets outside any folder. */
-    struct PresetGroups
-    {
-        std::vector<PresetFolderGroup> folders;
-        std::vector<PresetNameEntry> looseEntries;
-    };
-
     void showPresetMenu();
+
+    /** presetNameList grouped by folder. */
     PresetGroups buildPresetGroups() const;
     void togglePresetMenu();
     bool isPresetMenuReopenBlocked() const noexcept;
@@ -295,7 +285,7 @@ private:
     PresetManager* presetManager = nullptr;
     std::vector<PresetNameEntry> presetNameList;
     bool presetNameListValid = false;
-    std::map<juce::String, bool> folderOpenStates;
+    PresetFolderStates folderOpenStates;
 
     std::atomic<bool> dirtyChanged { false };
     std::atomic<bool> bypassChanged { false };
