@@ -88,72 +88,7 @@ TORBAPAudioProcessorEditor::TORBAPAudioProcessorEditor (TORBAPAudioProcessor& pr
 
     setupPanelControls();
 
-    // The tuning panel: knobs, captions, read-outs, page and action buttons.
-    setupTuningKnobs();
-
-    for (int i = 0; i < numTuningValues; ++i)
-    {
-        const auto value = tuningKnobOrder[static_cast<size_t> (i)];
-        addCaptionLabel (tuningCaption (value), toString (specOf (value).caption));
-    }
-
-    const auto centredLeft = juce::Justification (juce::Justification::centredLeft);
-    addPanelNote (learnStateLabel, "LEARN IDLE", centredLeft);
-    addPanelNote (learnModeLabel, "MODE: NONE", centredLeft);
-    addPanelNote (learnHitsLabel, "HITS: 0", centredLeft);
-    addPanelNote (learnConfidenceLabel, "CONF: 0%", centredLeft);
-
-    for (auto* button : pageButtons)
-        addPanelButton (*button, false);
-
-    addPanelButton (resetBodyButton, false);
-    addPanelButton (newToggle, false);
-    addPanelButton (resetNewButton, false);
-    addPanelButton (snarePlusToggle, false);
-    snarePlusToggle.setTooltip ("Apply the new transient detector to SNARE. OFF preserves the previous SNARE "
-                                "sound. Saved with this instance.");
-
-    setupMixingKnobs();
-
-    const auto centred = juce::Justification (juce::Justification::centred);
-    addPanelNote (bodyNoteLabel,
-                  "NEW / MIXING only - BODY 0% is neutral.\n"
-                  "Recovery follows accepted hits and never boosts a band above unity.\n"
-                  "BODY Hz is limited to CutHz. Saved per instance, outside presets / A-B.",
-                  centred);
-    tuningKnob (TuningValue::cutHz)
-        .setTooltip ("NEW: actual cutoff in Hz, independent of Debleed. OLD / LIVE retain their original "
-                     "relative cutoff control.");
-    addPanelNote (engineReadoutLabel, {}, centred);
-    addPanelNote (newNoteLabel,
-                  "NEW: improved attack timing in BASIC / KICK / TOMS.\n"
-                  "SNARE + OFF preserves the previous SNARE engine.\n"
-                  "PROTECT: HF window / gate pre-opening stays 3 ms.",
-                  centred);
-
-    addPanelButton (learnStartButton, false);
-    learnStartButton.setTriggeredOnMouseDown (true);
-    addPanelButton (learnClearButton, false);
-    addPanelButton (learnToggle, true);
-    addPanelButton (graphButton, false);
-    addPanelButton (debMixButton, false);
-    addPanelButton (shellToggle, true);
-
-    tuningPanel.addAndMakeVisible (learnProgress);
-
-    assignTuningKnobCallbacks();
-
-    for (auto* button : pageButtons)
-        applyToggleColours (*button, panelToggleColours (false));
-
-    for (auto* button : { &resetBodyButton, &newToggle, &snarePlusToggle, &resetNewButton, &learnStartButton,
-                          &learnClearButton, &learnToggle, &graphButton, &debMixButton, &shellToggle })
-        applyToggleColours (*button, panelToggleColours (false));
-
-    learnToggle.setToggleState (processor.isLearnEnabled(), juce::dontSendNotification);
-    learnToggle.setButtonText (processor.isLearnEnabled() ? "LEARN: ON" : "LEARN: OFF");
-    shellToggle.setToggleState (processor.isShellEnabled(), juce::dontSendNotification);
-    shellToggle.setButtonText (processor.isShellEnabled() ? "SHELL: ON" : "SHELL: OFF");
+    setupTuningPanel();
 
     setupHeaderControls();
 
@@ -355,6 +290,76 @@ void TORBAPAudioProcessorEditor::bringTopModalToFront()
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     const bool focusInside = focused != nullptr && (focused == top || top->isParentOf (focused));
     top->toFront (! focusInside);
+}
+
+//==============================================================================
+void TORBAPAudioProcessorEditor::setupTuningPanel()
+{
+    setupTuningKnobs();
+
+    for (int i = 0; i < numTuningValues; ++i)
+    {
+        const auto value = tuningKnobOrder[static_cast<size_t> (i)];
+        addCaptionLabel (tuningCaption (value), toString (specOf (value).caption));
+    }
+
+    const auto centredLeft = juce::Justification (juce::Justification::centredLeft);
+    addPanelNote (learnStateLabel, "LEARN IDLE", centredLeft);
+    addPanelNote (learnModeLabel, "MODE: NONE", centredLeft);
+    addPanelNote (learnHitsLabel, "HITS: 0", centredLeft);
+    addPanelNote (learnConfidenceLabel, "CONF: 0%", centredLeft);
+
+    for (auto* button : pageButtons)
+        addPanelButton (*button, false);
+
+    addPanelButton (resetBodyButton, false);
+    addPanelButton (newToggle, false);
+    addPanelButton (resetNewButton, false);
+    addPanelButton (snarePlusToggle, false);
+    snarePlusToggle.setTooltip ("Apply the new transient detector to SNARE. OFF preserves the previous SNARE "
+                                "sound. Saved with this instance.");
+
+    setupMixingKnobs();
+
+    const auto centred = juce::Justification (juce::Justification::centred);
+    addPanelNote (bodyNoteLabel,
+                  "NEW / MIXING only - BODY 0% is neutral.\n"
+                  "Recovery follows accepted hits and never boosts a band above unity.\n"
+                  "BODY Hz is limited to CutHz. Saved per instance, outside presets / A-B.",
+                  centred);
+    tuningKnob (TuningValue::cutHz)
+        .setTooltip ("NEW: actual cutoff in Hz, independent of Debleed. OLD / LIVE retain their original "
+                     "relative cutoff control.");
+    addPanelNote (engineReadoutLabel, {}, centred);
+    addPanelNote (newNoteLabel,
+                  "NEW: improved attack timing in BASIC / KICK / TOMS.\n"
+                  "SNARE + OFF preserves the previous SNARE engine.\n"
+                  "PROTECT: HF window / gate pre-opening stays 3 ms.",
+                  centred);
+
+    addPanelButton (learnStartButton, false);
+    learnStartButton.setTriggeredOnMouseDown (true);
+    addPanelButton (learnClearButton, false);
+    addPanelButton (learnToggle, true);
+    addPanelButton (graphButton, false);
+    addPanelButton (debMixButton, false);
+    addPanelButton (shellToggle, true);
+
+    tuningPanel.addAndMakeVisible (learnProgress);
+
+    assignTuningKnobCallbacks();
+
+    for (auto* button : pageButtons)
+        applyToggleColours (*button, panelToggleColours (false));
+
+    for (auto* button : { &resetBodyButton, &newToggle, &snarePlusToggle, &resetNewButton, &learnStartButton,
+                          &learnClearButton, &learnToggle, &graphButton, &debMixButton, &shellToggle })
+        applyToggleColours (*button, panelToggleColours (false));
+
+    learnToggle.setToggleState (processor.isLearnEnabled(), juce::dontSendNotification);
+    learnToggle.setButtonText (processor.isLearnEnabled() ? "LEARN: ON" : "LEARN: OFF");
+    shellToggle.setToggleState (processor.isShellEnabled(), juce::dontSendNotification);
+    shellToggle.setButtonText (processor.isShellEnabled() ? "SHELL: ON" : "SHELL: OFF");
 }
 
 //==============================================================================

@@ -226,6 +226,9 @@ private:
     void setupPanelControls();
     void setupHeaderControls();
 
+    /** The tuning panel: knobs, captions, read-outs, page and action buttons. */
+    void setupTuningPanel();
+
     void setupTuningKnob (InteractiveSlider& knob, float minimum, float maximum, float interval,
                           float initialValue, const juce::String& suffix, bool integerDisplay,
                           bool secondsDisplay);
