@@ -1,14 +1,11 @@
 #include "engine/TORBAPAudioProcessor.h"
 
-#include "editor/TORBAPAudioProcessorEditor.h"
 #include "engine/BypassDelay.h"
 #include "engine/GateTimes.h"
 #include "engine/ParameterLayout.h"
 #include "engine/dsp/RingIndex.h"
 #include "engine/dsp/SubBlocks.h"
 #include "state/PresetManager.h"
-#include "uikit/Fonts.h"
-#include "uikit/RescaleEditor.h"
 
 #include <cmath>
 
@@ -86,12 +83,7 @@ bool TORBAPAudioProcessor::producesMidi() const { return false; }
 
 bool TORBAPAudioProcessor::hasEditor() const { return true; }
 
-juce::AudioProcessorEditor* TORBAPAudioProcessor::createEditor()
-{
-    // The host gets the scaling wrapper; the wrapper owns and scales the product's editor.
-    const juce::Font menuFont (makeMediumFont (18.0f));
-    return new vyxRescale::Editor (*this, std::make_unique<TORBAPAudioProcessorEditor> (*this), "TORB", menuFont);
-}
+// createEditor lives with the editor (editor/CreateEditor.cpp).
 
 // The single program needs a name: hosts and the VST3 validator reject a nameless one.
 int TORBAPAudioProcessor::getNumPrograms() { return 1; }
