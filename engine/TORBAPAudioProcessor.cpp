@@ -20,7 +20,7 @@ TORBAPAudioProcessor::TORBAPAudioProcessor()
 
     // The preset folders and the factory presets; a new instance starts on the default preset,
     // loaded before the parameter listeners exist so that it never marks a slot dirty.
-    presetManager = std::make_unique<PresetManager> (apvts, "TORB");
+    presetManager = std::make_unique<PresetManager> (apvts, "TORB", stateLock);
     if (const auto defaultPreset = presetManager->resolvePresetFile ("Factory/Default"); defaultPreset.existsAsFile())
         presetManager->loadPresetFile (defaultPreset);
     for (auto& path : slotPresetPath)
@@ -83,10 +83,7 @@ bool TORBAPAudioProcessor::producesMidi() const { return false; }
 
 bool TORBAPAudioProcessor::hasEditor() const { return true; }
 
-juce::AudioProcessorEditor* TORBAPAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+// createEditor lives with the editor (editor/CreateEditor.cpp).
 
 // The single program needs a name: hosts and the VST3 validator reject a nameless one.
 int TORBAPAudioProcessor::getNumPrograms() { return 1; }

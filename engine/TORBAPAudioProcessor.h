@@ -67,6 +67,10 @@ public:
     /** The preset folders and files; never null after construction. */
     PresetManager* getPresetManager() const noexcept { return presetManager.get(); }
 
+    /** The recursive lock over the state slots, the host state and preset loads. It is taken
+        before the parameter tree's own lock, and after the state clipboard's, never before it. */
+    const juce::CriticalSection& getStateLock() const noexcept { return stateLock; }
+
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& path);
     bool isStateAActive() const noexcept { return isStateA.load(); }

@@ -22,8 +22,10 @@ juce::File fileInside (const juce::File& folder, const juce::String& relativePat
 }
 } // namespace
 
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& treeState, const juce::String& productWord)
-    : valueTreeState (treeState)
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& treeState, const juce::String& productWord,
+                              const juce::CriticalSection& stateLock)
+    : valueTreeState (treeState),
+      processorStateLock (stateLock)
 {
     if (const auto makerFolder = Vyxsen::getMakerFolder(); makerFolder != juce::File())
     {
@@ -83,8 +85,10 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     if (! validateStateXml (*xml, valueTreeState, { "LEARN_PROFILE" }))
         return false;
 
+    // The type is compared with the constant, never read from the live tree: a host restoring
+    // a session on another thread may be replacing that tree right now.
     auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid() || tree.getType() != valueTreeState.state.getType())
+    if (! tree.isValid() || tree.getType() != parameterTreeType)
         return false;
 
     tree.removeProperty ("isStateA", nullptr);
@@ -94,6 +98,9 @@ bool PresetManager::loadPresetFile (const juce::File& file)
 
     if (! fillMissingParams (tree, valueTreeState, {}))
         return false;
+
+    // From the read of the live Bypass to the replacement, no host restore may come between.
+    const juce::ScopedLock lock (processorStateLock);
 
     // Loading a preset never changes bypass.
     if (auto* bypass = valueTreeState.getParameter (ParameterIds::bypass))

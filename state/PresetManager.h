@@ -15,12 +15,16 @@
     When the application-data folder is unknown, the three folders are empty files: nothing is
     created, nothing resolves or loads, nothing is listed and every save fails with code 2.
 
-    Every operation runs on the message thread. Loading and writing take only the parameter
-    tree's own lock, for the replacement or the copy of the tree. */
+    Every operation runs on the message thread. Loading takes the processor's state lock and,
+    inside it, the parameter tree's own lock for the replacement; writing takes only the tree's
+    lock, for the copy. */
 class PresetManager
 {
 public:
-    PresetManager (juce::AudioProcessorValueTreeState& treeState, const juce::String& productWord);
+    /** stateLock is the owning processor's lock over its state: a load holds it, so that it
+        never meets a host restoring a session halfway. */
+    PresetManager (juce::AudioProcessorValueTreeState& treeState, const juce::String& productWord,
+                   const juce::CriticalSection& stateLock);
     ~PresetManager();
 
     /** The file a preset name denotes ("Factory/Default", "User\\Mine.vyx", or a bare name,
@@ -31,7 +35,8 @@ public:
 
     /** Loads a preset file into the live parameters. The file must be a valid parameter tree;
         parameters it lacks take their defaults, values are clamped and snapped, and Bypass keeps
-        its live value. Nothing changes unless every check passed. */
+        its live value. Nothing changes unless every check passed. Holds the state lock from the
+        read of the live Bypass to the replacement of the tree. */
     bool loadPresetFile (const juce::File& file);
 
     /** The names of every preset under the root, at any depth, without the files lying
@@ -60,6 +65,7 @@ private:
     juce::File userPresetFileFor (const juce::String& cleanName) const;
 
     juce::AudioProcessorValueTreeState& valueTreeState;
+    const juce::CriticalSection& processorStateLock;
     juce::File presetRoot;
     juce::File factoryFolder;
     juce::File userFolder;

@@ -354,7 +354,7 @@ TEST_F (PresetInstallationManager, AFreshInstanceInstallsTheFactoryPresets)
 {
     factoryPresetsInstalled = 0;
     TORBAPAudioProcessor processor;
-    PresetManager presets (processor.getValueTreeState(), "TORB");
+    PresetManager presets (processor.getValueTreeState(), "TORB", processor.getStateLock());
 
     EXPECT_EQ (factoryPresetsInstalled.load(), 1);
     EXPECT_FALSE (factoryPresetUpdateFailed.load());
@@ -368,14 +368,14 @@ TEST_F (PresetInstallationManager, AnEditedFactoryFileIsRestoredAtTheNextConstru
 {
     TORBAPAudioProcessor processor;
     {
-        PresetManager first (processor.getValueTreeState(), "TORB");
+        PresetManager first (processor.getValueTreeState(), "TORB", processor.getStateLock());
     }
     const auto edited = root.getChildFile ("Factory/Toms Super Tight.vyx");
     ASSERT_TRUE (edited.replaceWithText ("<TORBParams/>"));
     const auto user = root.getChildFile ("User/Mine.vyx");
     ASSERT_TRUE (user.replaceWithText ("mine"));
 
-    PresetManager second (processor.getValueTreeState(), "TORB");
+    PresetManager second (processor.getValueTreeState(), "TORB", processor.getStateLock());
     EXPECT_TRUE (holdsEmbeddedBytes (edited, "Toms Super Tight.vyx"));
     EXPECT_EQ (user.loadFileAsString(), "mine");
 }

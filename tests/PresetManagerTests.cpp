@@ -20,7 +20,7 @@ class PresetManagerTest : public testing::Test
 protected:
     ScopedConfigFolder config;
     TORBAPAudioProcessor processor;
-    PresetManager presets { processor.getValueTreeState(), "TORB" };
+    PresetManager presets { processor.getValueTreeState(), "TORB", processor.getStateLock() };
 
     juce::File root() const { return presets.getPresetRoot(); }
 
@@ -437,7 +437,7 @@ TEST (PresetManagerWithoutApplicationData, IsUnavailableAndCreatesNothing)
     // An application-data folder at the filesystem root counts as unknown.
     ::setenv ("XDG_CONFIG_HOME", "/", 1);
     const bool rootHadMakerFolder = juce::File ("/Vyxsen").exists();
-    PresetManager presets (processor.getValueTreeState(), "TORB");
+    PresetManager presets (processor.getValueTreeState(), "TORB", processor.getStateLock());
 
     EXPECT_EQ (presets.getPresetRoot(), juce::File());
     EXPECT_EQ (presets.resolvePresetFile ("Factory/Default"), juce::File());

@@ -17,6 +17,12 @@
 #include <memory>
 #include <string>
 
+// This build leaves the interface out; sessions are restored without an editor.
+juce::AudioProcessorEditor* TORBAPAudioProcessor::createEditor()
+{
+    return nullptr;
+}
+
 namespace
 {
 std::unique_ptr<juce::ScopedJuceInitialiser_GUI> framework;

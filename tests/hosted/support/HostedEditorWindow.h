@@ -54,9 +54,11 @@ public:
 
 private:
     class Window;
+    class DisplayFocus;
 
     juce::Point<int> toScreen (juce::Point<int> inEditor) const;
 
+    std::unique_ptr<DisplayFocus> displayFocus;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<Window> window;
 };
