@@ -120,7 +120,6 @@ protected:
         TestUtils::pumpMessages (40); // the processor's change message brings the refresh
     }
 
-    const TestUtils::ScopedDisplayFocus focus;
     TORBAPAudioProcessor processor;
     EditorOnDesktop shown { processor };
 };
