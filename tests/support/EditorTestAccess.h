@@ -110,6 +110,9 @@ public:
         return false;
     }
 
+    static bool presetNameListValid (const Editor& e) { return e.presetNameListValid; }
+    static const std::vector<PresetNameEntry>& presetNameList (const Editor& e) { return e.presetNameList; }
+
     /** The change flags' consumer, run as the poller would on its next tick. */
     static void runPollerTick (Editor& e) { e.refreshPoller.timerCallback(); }
 };
