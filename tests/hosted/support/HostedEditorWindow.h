@@ -62,8 +62,9 @@ private:
 
     juce::Point<int> toScreen (juce::Point<int> inEditor) const;
 
-    // Held while the window is open: the window takes the keyboard focus, and the unit tests,
-    // which run in parallel on the same display, take it in turn through this lock.
+    // Held while the window is open, since the window takes the keyboard focus: for runs that
+    // share a display with the unit tests, which take the focus in turn through this lock
+    // (under ctest every host-test process has a screen of its own).
     std::unique_ptr<TestUtils::ScopedDisplayFocus> displayFocus;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<Window> window;
