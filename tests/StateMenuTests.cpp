@@ -16,43 +16,7 @@ using EditorTestSupport::Access;
 using StateTestSupport::realValue;
 using StateTestSupport::setRealValue;
 using StateTestSupport::tailOfSlot;
-
-/** What a flash over a button looked like while it ran. */
-struct FlashSeen
-{
-    int pulses = 0;
-    float peak = 0.0f;
-};
-
-/** Watches the overlay's opacity while the message loop runs: each rise and fall is a pulse. */
-FlashSeen watchFlash (juce::Component& overlay, int milliseconds = 1000)
-{
-    FlashSeen seen;
-    float previous = 0.0f;
-    bool rising = false;
-    const auto start = juce::Time::getMillisecondCounter();
-
-    while (juce::Time::getMillisecondCounter() - start < (juce::uint32) milliseconds)
-    {
-        const auto alpha = overlay.isVisible() ? overlay.getAlpha() : 0.0f;
-
-        if (alpha > previous + 1.0e-4f)
-        {
-            rising = true;
-        }
-        else if (alpha < previous - 1.0e-4f && rising)
-        {
-            ++seen.pulses;
-            rising = false;
-        }
-
-        seen.peak = std::max (seen.peak, alpha);
-        previous = alpha;
-        TestUtils::pumpMessages (3);
-    }
-
-    return seen;
-}
+using EditorTestSupport::watchFlash;
 
 void clearClipboard()
 {

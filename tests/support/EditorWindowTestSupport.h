@@ -7,10 +7,48 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace EditorTestSupport
 {
+/** What a flash over a button looked like while it ran. */
+struct FlashSeen
+{
+    int pulses = 0;
+    float peak = 0.0f;
+};
+
+/** Watches an overlay's opacity while the message loop runs: each rise and fall is a pulse. */
+inline FlashSeen watchFlash (juce::Component& overlay, int milliseconds = 1000)
+{
+    FlashSeen seen;
+    float previous = 0.0f;
+    bool rising = false;
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (juce::Time::getMillisecondCounter() - start < static_cast<juce::uint32> (milliseconds))
+    {
+        const auto alpha = overlay.isVisible() ? overlay.getAlpha() : 0.0f;
+
+        if (alpha > previous + 1.0e-4f)
+        {
+            rising = true;
+        }
+        else if (alpha < previous - 1.0e-4f && rising)
+        {
+            ++seen.pulses;
+            rising = false;
+        }
+
+        seen.peak = std::max (seen.peak, alpha);
+        previous = alpha;
+        TestUtils::pumpMessages (3);
+    }
+
+    return seen;
+}
+
 /** The editor the processor gives a host (the scaling wrapper holding the product editor) in a
     top-level window on the desktop, driven through the window's peer as the system would: mouse
     clicks land where the editor's layout puts the controls, and keys go to the focused
