@@ -110,6 +110,13 @@ public:
         return false;
     }
 
+    static const std::vector<PresetNameEntry>& presetNameList (const Editor& e) { return e.presetNameList; }
+    static bool presetNameListValid (const Editor& e) { return e.presetNameListValid; }
+    static juce::Component* presetCallout (const Editor& e) { return e.presetCallout.getComponent(); }
+    static juce::Component* presetCalloutContent (const Editor& e) { return e.presetCalloutContent.getComponent(); }
+    static PresetFolderStates& folderOpenStates (Editor& e) { return e.folderOpenStates; }
+    static int modalCount (const Editor& e) { return e.modalOverlays.getModalCount(); }
+
     /** The change flags' consumer, run as the poller would on its next tick. */
     static void runPollerTick (Editor& e) { e.refreshPoller.timerCallback(); }
 };
