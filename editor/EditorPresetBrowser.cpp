@@ -20,6 +20,10 @@ void TORBAPAudioProcessorEditor::showPresetMenu()
     if (stateMenuCallout != nullptr)
         closeStateMenu();
 
+    // One browser at a time: a second one would leave the first without an owner that closes it.
+    if (presetCallout != nullptr)
+        closePresetCallout();
+
     if (! presetNameListValid)
         refreshPresetList();
 
