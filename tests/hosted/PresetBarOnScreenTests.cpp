@@ -204,6 +204,24 @@ TEST_P (PresetBarOnScreen, TheBrowserOpensFromTheDisplayAndLoadsTheChosenPreset)
     EXPECT_EQ (savedState()->getChildByName ("UI")->getStringAttribute ("dirtyA"), "1");
 }
 
+TEST_P (PresetBarOnScreen, TheArrowsStepThroughTheSortedListAndWrapAround)
+{
+    writeUserPreset ("Zed");
+    const juce::Point<int> previous { 189, 32 }, next { 627, 32 };
+
+    // Factory/Default is first, User/Zed last.
+    const std::pair<juce::Point<int>, const char*> steps[] {
+        { next, "Factory/Kick Natural Decay" }, { previous, "Factory/Default" },
+        { previous, "User/Zed" },              { next, "Factory/Default" },
+    };
+
+    for (const auto& [arrow, expected] : steps)
+    {
+        click (arrow);
+        EXPECT_EQ (slotAPath(), expected);
+    }
+}
+
 TEST_P (PresetBarOnScreen, SavingANewPresetTakesTheTypedName)
 {
     openBrowser();
