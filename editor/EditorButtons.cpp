@@ -1,36 +1,218 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 
 #include "editor/ApplyToggleColours.h"
+#include "editor/MakerLinks.h"
+#include "uikit/ShortcutPreference.h"
 #include "uikit/ToggleColours.h"
 
 namespace
 {
 constexpr int panelFadeMs = 250;
 constexpr int numModes = 4;
+constexpr float clickFlashAlpha = 0.4f;
+
+/** The BODY values of the NEW engine are the last four. */
+constexpr unsigned firstBodyValue = 7;
+
+bool isMixingOn (juce::AudioProcessorValueTreeState& tree)
+{
+    const auto* mixing = tree.getRawParameterValue (ParameterIds::mixing);
+    return mixing != nullptr && mixing->load() > 0.5f;
+}
+
+/** Repaints only when the flag really changes. */
+void setSelectedIfDifferent (BarButton& button, bool shouldBeSelected)
+{
+    if (button.isSelected() != shouldBeSelected)
+    {
+        button.setSelected (shouldBeSelected);
+        button.repaint();
+    }
+}
 } // namespace
 
 //==============================================================================
 void TORBAPAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    // Not built yet: the click flash and the actions of the slot, preset, link, shortcut, Mode,
-    // page and tuning-panel buttons. Until then a click changes nothing.
-    juce::ignoreUnused (button);
+    if (isClosing || button == nullptr)
+        return;
+
+    if (dynamic_cast<BarButton*> (button) != nullptr && button != &presetDisplay)
+        flashButton (*button, clickFlashAlpha);
+
+    if (button == &slotAButton || button == &slotBButton)
+    {
+        // Also when the slot is already active: the guard, the caches and the label start over.
+        const bool toA = button == &slotAButton;
+        startLoadGuard();
+
+        if (toA)
+            processor.selectStateA();
+        else
+            processor.selectStateB();
+
+        setSelectedIfDifferent (slotAButton, toA);
+        setSelectedIfDifferent (slotBButton, ! toA);
+        initSlotCache (activeSlot());
+        updatePresetLabel();
+        return;
+    }
+
+    if (button == &previousPresetButton || button == &nextPresetButton)
+    {
+        stepPreset (button == &nextPresetButton ? 1 : -1);
+        return;
+    }
+
+    if (button == &presetDisplay)
+    {
+        togglePresetMenu();
+        return;
+    }
+
+    if (button == &manualButton || button == &websiteButton)
+    {
+        MakerLinks::open (button == &manualButton ? MakerLinks::Page::manual : MakerLinks::Page::website);
+        return;
+    }
+
+    if (button == &shortcutsButton)
+    {
+        toggleShortcutPreference();
+        return;
+    }
+
+    const std::array<BarButton*, numModes> modeButtons { &basicButton, &kickButton, &snareButton, &tomsButton };
+
+    for (int index = 0; index < numModes; ++index)
+        if (button == modeButtons[(size_t) index])
+        {
+            setModeIndex (index);
+            return;
+        }
+
+    for (size_t page = 0; page < pageButtons.size(); ++page)
+        if (button == pageButtons[page])
+        {
+            setTuningPage (static_cast<int> (page));
+            return;
+        }
+
+    if (button == &learnStartButton)
+    {
+        toggleLearning();
+        return;
+    }
+
+    // The tuning panel's switches change the processor; the panel then shows what it holds.
+    if (button == &resetBodyButton)
+    {
+        for (auto i = firstBodyValue; i < static_cast<unsigned> (numMixingValues); ++i)
+            processor.setMixingValue (i, mixingValueDefault[i]);
+    }
+    else if (button == &newToggle)
+    {
+        // The NEW engine exists only with Mixing on; the button is disabled otherwise anyway.
+        if (isMixingOn (processor.getValueTreeState()))
+            processor.setMixingExperimentEnabled (! processor.isMixingExperimentEnabled());
+    }
+    else if (button == &snarePlusToggle)
+    {
+        processor.setSnarePlus (! processor.isSnarePlusEnabled());
+    }
+    else if (button == &resetNewButton)
+    {
+        processor.resetNewEngineSettings();
+    }
+    else if (button == &learnClearButton)
+    {
+        processor.clearLearnProfile();
+    }
+    else if (button == &learnToggle)
+    {
+        // The click has already flipped the toggle.
+        processor.setLearnEnabled (learnToggle.getToggleState());
+    }
+    else if (button == &graphButton)
+    {
+        processor.setGraphMode (processor.getGraphMode() == 2 ? 1 : 2);
+    }
+    else if (button == &debMixButton)
+    {
+        processor.setDebMixEnabled (! processor.isDebMixEnabled());
+    }
+    else if (button == &shellToggle)
+    {
+        processor.setShellEnabled (shellToggle.getToggleState());
+    }
+    else
+    {
+        // Bypass, Mixing and the advanced toggle act through their attachment or onClick.
+        return;
+    }
+
+    refreshTuningReadouts();
 }
 
 void TORBAPAudioProcessorEditor::stepPreset (int direction)
 {
-    // Not built yet: loading the previous or next preset of the list.
-    juce::ignoreUnused (direction);
+    if (! presetNameListValid)
+        refreshPresetList();
+
+    if (presetManager == nullptr || presetNameList.empty())
+        return;
+
+    auto current = cachedPresetPath[static_cast<size_t> (activeSlot())];
+
+    if (current.isEmpty())
+        current = presetNameList.front().path;
+
+    int index = -1;
+
+    for (size_t i = 0; i < presetNameList.size(); ++i)
+        if (presetNameList[i].path.equalsIgnoreCase (current))
+        {
+            index = static_cast<int> (i);
+            break;
+        }
+
+    // A path missing from the list counts as the first entry.
+    const auto count = static_cast<int> (presetNameList.size());
+    const auto next = (count + direction + juce::jmax (index, 0)) % count;
+    loadPreset (presetNameList[static_cast<size_t> (next)].path);
 }
 
 void TORBAPAudioProcessorEditor::toggleShortcutPreference()
 {
-    // Not built yet: switching the shortcut preference and telling the other editors.
+    const bool enabled = (processor.getUiShortcutsPreference() & 1) == 0;
+    const auto product = processor.getName();
+
+    vyxUiShortcuts::writePreference (processor.getUiShortcutsPreferenceWord(),
+                                     vyxUiShortcuts::getPreferenceFile (product), enabled);
+
+    // The standalone application's editors share nothing with one another.
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        vyxUiShortcuts::notifyOtherSubscriptions (&shortcutSubscription, product,
+                                                  static_cast<int> (processor.wrapperType), enabled);
+
+    refreshShortcutsToggle();
 }
 
 void TORBAPAudioProcessorEditor::toggleLearning()
 {
-    // Not built yet: starting or stopping the learn function.
+    const bool wasLearning = processor.getLearnStatus().learning.load();
+    const juce::String text (wasLearning ? "START" : "STOP");
+    learnStartButton.setButtonText (text);
+
+    if (wasLearning)
+        processor.stopLearning();
+    else
+        processor.startLearning();
+
+    refreshTuningReadouts();
+
+    // The engine takes the command at its next block, so the refresh still saw the old state.
+    learnStartButton.setButtonText (text);
 }
 
 //==============================================================================
@@ -64,16 +246,7 @@ void TORBAPAudioProcessorEditor::refreshModeButtons()
     const std::array<BarButton*, numModes> buttons { &basicButton, &kickButton, &snareButton, &tomsButton };
 
     for (int i = 0; i < numModes; ++i)
-    {
-        auto& button = *buttons[(size_t) i];
-        const bool selected = i == k;
-
-        if (button.isSelected() != selected)
-        {
-            button.setSelected (selected);
-            button.repaint();
-        }
-    }
+        setSelectedIfDifferent (*buttons[(size_t) i], i == k);
 }
 
 void TORBAPAudioProcessorEditor::refreshMixingSelector()

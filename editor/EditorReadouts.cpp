@@ -34,7 +34,7 @@ juce::String learnStateText (bool learning, bool hasProfile, int hits, float sec
     if (! hasProfile)
         return "LEARN IDLE";
 
-    if (hits >= 10)
+    if (hits >= fullProfileHits)
         return "PROFILE COMPLETE";
     if (hits >= 6)
         return "PROFILE STRONG";
@@ -98,8 +98,10 @@ void TORBAPAudioProcessorEditor::refreshTuningReadouts()
     learnModeLabel.setText ("MODE: " + learnModeName (status.profileMode.load()), juce::dontSendNotification);
     learnHitsLabel.setText ("HITS: " + juce::String (hits) + "/" + juce::String (fullProfileHits),
                             juce::dontSendNotification);
-    learnConfidenceLabel.setText ("CONF: " + juce::String (std::lround (status.confidencePct.load())) + "%",
-                                  juce::dontSendNotification);
+    // Halves round away from zero: 82.5 reads 83.
+    const auto confidence = status.confidencePct.load();
+    const auto shownConfidence = std::isfinite (confidence) ? std::lround (confidence) : 0L;
+    learnConfidenceLabel.setText ("CONF: " + juce::String (shownConfidence) + "%", juce::dontSendNotification);
 
     const auto progress = juce::jlimit (0.0f, 1.0f, static_cast<float> (hits) / static_cast<float> (fullProfileHits));
     if (std::abs (progress - learnProgress.progress) > 0.001f)

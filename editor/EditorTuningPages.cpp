@@ -13,10 +13,6 @@ constexpr int bodyPage = 8;
 /** The NEW-engine knobs 0 to 6 are on page P7, the BODY knobs 7 to 10 on page P8. */
 constexpr int firstBodyKnob = 7;
 
-constexpr std::array<const char*, numMixingValues> mixingKnobSuffixes {
-    "ms", "%", "%", "ms", "%", "%", "%", "%", "Hz", "ms", "ms"
-};
-
 constexpr std::array<const char*, numMixingValues> mixingKnobTooltips {
     "Protected attack after the gate completes its fixed 3 ms pre-opening.",
     "Retain a short portion of snare wire. Zero gives a drier crack/body; higher values retain more wire.",
@@ -31,6 +27,8 @@ constexpr std::array<const char*, numMixingValues> mixingKnobTooltips {
     "Body retention after an accepted onset, in milliseconds.",
     "Exponential return to the normal gate. Time constant in milliseconds."
 };
+
+juce::String toString (std::string_view text) { return juce::String (text.data(), text.size()); }
 
 int pageOfMixingKnob (int index) noexcept
 {
@@ -122,17 +120,16 @@ void TORBAPAudioProcessorEditor::setupMixingKnobs()
     {
         const auto index = static_cast<size_t> (i);
         auto& knob = mixingKnobs[index];
-        const bool integer = i > 0;
+        const bool integer = mixingValueStep[index] >= 1.0f;
 
-        setupTuningKnob (knob, mixingValueMin[index], mixingValueMax[index], integer ? 1.0f : 0.01f,
-                         processor.getMixingValue (static_cast<unsigned> (i)), mixingKnobSuffixes[index], integer,
-                         false);
+        setupTuningKnob (knob, mixingValueMin[index], mixingValueMax[index], mixingValueStep[index],
+                         processor.getMixingValue (static_cast<unsigned> (i)), toString (mixingValueUnits[index]),
+                         integer, false);
 
         if (i == 0)
             knob.setValueFontHeight (12.0f);
 
-        const auto& caption = mixingValueCaptions[index];
-        addCaptionLabel (mixingKnobLabels[index], juce::String (caption.data(), caption.size()));
+        addCaptionLabel (mixingKnobLabels[index], toString (mixingValueCaptions[index]));
         knob.setTooltip (mixingKnobTooltips[index]);
 
         knob.onValueChange = [this, i]

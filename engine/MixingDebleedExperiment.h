@@ -10,7 +10,7 @@
 
 /** Tables of the mixing de-bleed experiment (the editor's "NEW" engine): the per-mode cutoffs,
     indexed by the Mode parameter's index (Basic, Kick, Snare, Toms), and the eleven indexed
-    values with their saved keys, captions and ranges. */
+    values with their saved keys, captions, ranges, knob steps and units. */
 inline constexpr int numMixingModes = 4;
 inline constexpr int numMixingValues = 11;
 
@@ -24,6 +24,7 @@ inline constexpr std::array<std::string_view, numMixingModes> mixingCutoffKeys {
 inline constexpr std::array<float, numMixingValues> mixingValueMin     { 1.0f,   0.0f,   0.0f,   10.0f,  0.0f,   0.0f,   0.0f,   0.0f,   150.0f,  0.0f,   5.0f };
 inline constexpr std::array<float, numMixingValues> mixingValueDefault { 8.0f,   75.0f,  125.0f, 100.0f, 10.0f,  50.0f,  0.0f,   0.0f,   800.0f,  30.0f,  80.0f };
 inline constexpr std::array<float, numMixingValues> mixingValueMax     { 100.0f, 100.0f, 200.0f, 500.0f, 100.0f, 100.0f, 100.0f, 100.0f, 6000.0f, 150.0f, 300.0f };
+inline constexpr std::array<float, numMixingValues> mixingValueStep    { 0.01f,  1.0f,   1.0f,   1.0f,   1.0f,   1.0f,   1.0f,   1.0f,   1.0f,    1.0f,   1.0f };
 
 inline constexpr std::array<std::string_view, numMixingValues> mixingValueKeys {
     "attackProtect", "wirePct", "cleanupPct", "bleedMemory", "bleedReject", "releaseShape",
@@ -33,6 +34,10 @@ inline constexpr std::array<std::string_view, numMixingValues> mixingValueKeys {
 inline constexpr std::array<std::string_view, numMixingValues> mixingValueCaptions {
     "PROTECT ms", "WIRE %", "CLEAN %", "MEMORY ms", "REJECT %", "SHAPE %",
     "PUNCH %", "BODY %", "BODY Hz", "BODY HOLD", "BODY RELEASE"
+};
+
+inline constexpr std::array<std::string_view, numMixingValues> mixingValueUnits {
+    "ms", "%", "%", "ms", "%", "%", "%", "%", "Hz", "ms", "ms"
 };
 
 /** Settings of the alternative de-bleed path used with Mixing on. Unlike the tuning block it is

@@ -110,6 +110,12 @@ public:
         return false;
     }
 
+    static const std::vector<PresetNameEntry>& presetNameList (const Editor& e) { return e.presetNameList; }
+    static bool presetNameListValid (const Editor& e) { return e.presetNameListValid; }
+    static juce::Component* presetCalloutContent (const Editor& e) { return e.presetCalloutContent.getComponent(); }
+    static PresetFolderStates& folderOpenStates (Editor& e) { return e.folderOpenStates; }
+    static int modalCount (const Editor& e) { return e.modalOverlays.getModalCount(); }
+
     /** The open call-out boxes (the state menu's and the preset browser's), or null. */
     static juce::Component* stateMenuCallout (Editor& e) { return e.stateMenuCallout.getComponent(); }
     static juce::Component* presetCallout (Editor& e) { return e.presetCallout.getComponent(); }
