@@ -239,6 +239,40 @@ TEST_P (StateMenuOnScreen, ResetToDefaultResetsTheSlotAndKeepsBypass)
     EXPECT_EQ (document->getStringAttribute ("globalBypassOn"), "1");
 }
 
+TEST_P (StateMenuOnScreen, ClosingTheEditorWithTheMenuOpenOrFadingLeavesNothingBehind)
+{
+    storeInterfaceScale();
+
+    for (const bool fading : { false, true })
+    {
+        SCOPED_TRACE (fading);
+        {
+            const HostedEditorWindow window (*first.instance, HostedEditorWindow::defaultPosition, 300);
+            ASSERT_NE (window.getEditor(), nullptr);
+            ASSERT_TRUE (clickOn (window, at (slotBButton), 3));
+            TestUtils::pumpMessages (fading ? 300 : 50);
+
+            // A click outside the menu starts its fade; the window closes right after.
+            if (fading)
+            {
+                ASSERT_TRUE (clickOn (window, at (background)));
+            }
+        }
+
+        TestUtils::pumpMessages (400);
+
+        // A new editor shows no trace of the old menu and opens its own.
+        const HostedEditorWindow window (*first.instance, HostedEditorWindow::defaultPosition, 400);
+        ASSERT_NE (window.getEditor(), nullptr);
+        const auto fresh = shoot (window);
+        ASSERT_TRUE (clickOn (window, at (slotBButton), 3));
+        TestUtils::pumpMessages (400);
+        EXPECT_GT (meanDifference (fresh, shoot (window), menuArea (slotBButton)), 10.0);
+    }
+
+    EXPECT_EQ (stateDocument (*first.instance)->getStringAttribute ("isStateA"), "1");
+}
+
 INSTANTIATE_TEST_SUITE_P (Scales, StateMenuOnScreen, testing::Values (100, 200),
                           [] (const auto& testCase) { return "Percent" + std::to_string (testCase.param); });
 
