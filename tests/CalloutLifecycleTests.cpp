@@ -116,6 +116,9 @@ TEST_F (CalloutLifecycleTest, ClosingTheStateMenuTwiceFadesTheFirstBoxOutOnce)
     EXPECT_FALSE (clicksOnMenu);
     EXPECT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating (box.getComponent()));
 
+    // Nor does it wear the editor's look any more: the editor may close before the box goes.
+    EXPECT_NE (&box->getLookAndFeel(), Access::calloutLookAndFeel (editor()));
+
     editor().closeStateMenu();
     EXPECT_EQ (Access::stateMenuCallout (editor()), nullptr);
 
