@@ -231,11 +231,9 @@ class GestureShieldTest : public testing::TestWithParam<GestureCase> {};
 TEST_P (GestureShieldTest, AnswersOnlyForAGestureOverATaggedControl)
 {
     const auto& c = GetParam();
-    const TestUtils::ScopedDisplayFocus focus;
     const auto processor = makeProcessor (juce::AudioProcessor::wrapperType_AAX);
-    TaggedEditor editor (*processor);
-    TestUtils::addToDesktopLikeAHost (editor);
-    editor.setVisible (true);
+    TestUtils::DesktopWindow<TaggedEditor> editor (*processor);
+    editor.show();
 
     auto* shield = editor.getGestureShield();
     ASSERT_NE (shield, nullptr);
@@ -290,11 +288,9 @@ INSTANTIATE_TEST_SUITE_P (Table, GestureShieldTest,
 
 TEST (GestureShieldModalTest, PassesThroughWhileAModalComponentIsOpen)
 {
-    const TestUtils::ScopedDisplayFocus focus;
     const auto processor = makeProcessor (juce::AudioProcessor::wrapperType_AAX);
-    TaggedEditor editor (*processor);
-    TestUtils::addToDesktopLikeAHost (editor);
-    editor.setVisible (true);
+    TestUtils::DesktopWindow<TaggedEditor> editor (*processor);
+    editor.show();
     TestUtils::FakeKeyState keys ({ GestureKey::control, GestureKey::windows, GestureKey::leftButton });
 
     auto* shield = editor.getGestureShield();

@@ -1,6 +1,8 @@
 #include "uikit/EmbeddedDialogs.h"
 
 #include "support/AudioTestUtils.h"
+#include "support/ComponentImages.h"
+#include "support/DesktopTestSupport.h"
 #include "support/DialogStackParent.h"
 #include "uikit/Fonts.h"
 
@@ -29,14 +31,15 @@ juce::Colour pixelOfContent (const juce::Image& picture, const juce::Component& 
 TEST_P (DialogPictureTest, ConfirmationOverTheEditor)
 {
     const auto& c = GetParam();
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     showConfirmDialog (&parent, "Delete Preset", "Are you sure you want to permanently delete\n\"My Preset\"?",
                        "Delete", "Cancel", {});
     finishFades (parent);
     auto& content = dynamic_cast<ConfirmContent&> (*topDialogHost (parent)->getDialogContent());
 
-    const auto picture = render (parent, c.scale);
-    savePng (picture, juce::String ("dialog-confirm-") + c.name + ".png");
+    const auto picture = ComponentImages::paint (parent, c.scale);
+    ComponentImages::saveForViewing (picture, juce::String ("dialog-confirm-") + c.name);
 
     // The buttons' dark fill, away from their text.
     EXPECT_EQ (pixelOfContent (picture, content, 102 + 6, 126 + 16, c.scale), juce::Colour (0xff2d2d2d));
@@ -48,27 +51,29 @@ TEST_P (DialogPictureTest, ConfirmationOverTheEditor)
 TEST_P (DialogPictureTest, NameDialogOverTheEditor)
 {
     const auto& c = GetParam();
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "My Preset", {});
     finishFades (parent);
     auto& content = dynamic_cast<PresetNameContent&> (*topDialogHost (parent)->getDialogContent());
     ASSERT_TRUE (content.textEditor.hasKeyboardFocus (true));
 
-    const auto focused = render (parent, c.scale);
-    savePng (focused, juce::String ("dialog-name-") + c.name + ".png");
+    const auto focused = ComponentImages::paint (parent, c.scale);
+    ComponentImages::saveForViewing (focused, juce::String ("dialog-name-") + c.name);
 
     // The field's outline shows only while it has the keyboard focus.
     EXPECT_GT (pixelOfContent (focused, content, 24, 131, c.scale).getBrightness(), 0.8f);
     EXPECT_EQ (pixelOfContent (focused, content, 40, 120, c.scale), juce::Colour (0xff2d2d2d));
 
     topDialogHost (parent)->grabKeyboardFocus();
-    const auto unfocused = render (parent, c.scale);
+    const auto unfocused = ComponentImages::paint (parent, c.scale);
     EXPECT_EQ (pixelOfContent (unfocused, content, 24, 131, c.scale), juce::Colour (0xff2d2d2d));
 }
 
 TEST (DialogPictureOtherTest, ALongMessageScrollsAndANameInAnotherScriptShowsAsTyped)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     const juce::String name (juce::CharPointer_UTF8 ("\xce\xa4\xcf\x8d\xce\xbc\xcf\x80\xce\xb1\xce\xbd\xce\xb1 \xd7\xaa\xd7\x95\xd7\x9e\xd7\x99\xd7\x9d"));
     juce::String message;
     for (int i = 0; i < 20; ++i)
@@ -78,11 +83,11 @@ TEST (DialogPictureOtherTest, ALongMessageScrollsAndANameInAnotherScriptShowsAsT
     auto& confirm = dynamic_cast<ConfirmContent&> (*topDialogHost (parent)->getDialogContent());
     EXPECT_EQ (confirm.getHeight(), 360);
     EXPECT_TRUE (confirm.messageLabel.getScrollBar().isVisible());
-    savePng (render (parent), "dialog-long-message.png");
+    ComponentImages::saveForViewing (ComponentImages::paint (parent), "dialog-long-message");
 
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", name, {});
     finishFades (parent);
-    savePng (render (parent, 2.0f), "dialog-name-other-script.png");
+    ComponentImages::saveForViewing (ComponentImages::paint (parent, 2.0f), "dialog-name-other-script");
 
     // The field's font finds a typeface that has the name's letters.
     const juce::Font fieldFont (makeMediumFontWithFallback (16.0f));

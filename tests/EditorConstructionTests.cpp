@@ -1,5 +1,6 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 #include "support/ComponentImages.h"
+#include "support/DesktopTestSupport.h"
 #include "support/EditorTestSupport.h"
 #include "support/SliderTestSupport.h"
 #include "uikit/EmbeddedDialogs.h"
@@ -14,7 +15,7 @@
 namespace
 {
 using EditorTestSupport::Access;
-using EditorTestSupport::pumpUntil;
+using TestUtils::pumpUntil;
 
 class EditorConstructionTest : public ::testing::Test
 {
@@ -244,8 +245,7 @@ TEST_F (EditorConstructionTest, HidingTheEditorLeavesTheFeedOnAndShowingItWithou
 // Closing with a knob's value being typed: the typed text is dropped, nothing crashes.
 TEST_F (EditorConstructionTest, ClosingWithAnInlineEditorOpenDropsTheTypedValue)
 {
-    const EditorTestSupport::ScopedDisplayFocus focus;
-    juce::Component window;
+    TestUtils::DesktopWindow<> window;
     window.setSize (880, 416);
 
     const auto tailBefore = StateTestSupport::realValue (processor, "Tail");
@@ -253,7 +253,7 @@ TEST_F (EditorConstructionTest, ClosingWithAnInlineEditorOpenDropsTheTypedValue)
     {
         TORBAPAudioProcessorEditor editor (processor);
         window.addAndMakeVisible (editor);
-        SliderTestSupport::showOnDesktop (window);
+        window.show();
 
         auto& tail = Access::get<InteractiveSlider> (editor, "tailKnob");
         tail.mouseDoubleClick (ComponentImages::leftButton (tail));
@@ -326,12 +326,8 @@ TEST_F (EditorConstructionTest, ADialogIsPushedAndPoppedOnTheModalStack)
 // away from its text field.
 TEST_F (EditorConstructionTest, ARefreshLeavesTheKeysWithTheDialogsTextField)
 {
-    const EditorTestSupport::ScopedDisplayFocus focus;
-    juce::Component window;
-    window.setSize (880, 416);
     TORBAPAudioProcessorEditor editor (processor);
-    window.addAndMakeVisible (editor);
-    SliderTestSupport::showOnDesktop (window);
+    TestUtils::HostWindow window (editor);
 
     VyxDialog::showPresetNameDialog (&editor, "Save Preset", "Enter a name for the new preset", "My Preset",
                                      [] (int, const juce::String&) {});

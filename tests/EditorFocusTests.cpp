@@ -1,13 +1,13 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
+#include "support/DesktopTestSupport.h"
 #include "support/EditorTestSupport.h"
-#include "support/SliderTestSupport.h"
 #include "uikit/RescaleEditor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using EditorTestSupport::pumpUntil;
+using TestUtils::pumpUntil;
 
 /** Counts the keys that reach the component it listens to. */
 struct KeyCounter : juce::KeyListener
@@ -35,7 +35,7 @@ protected:
 
         window.setSize (hostEditor->getWidth(), hostEditor->getHeight());
         window.addAndMakeVisible (*hostEditor);
-        SliderTestSupport::showOnDesktop (window);
+        window.show();
         TestUtils::pumpMessages (50);
     }
 
@@ -49,17 +49,9 @@ protected:
 
     void click (juce::Point<float> position)
     {
-        auto* peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
+        ASSERT_NE (window.getPeer(), nullptr);
         juce::Desktop::setMousePosition (window.localPointToGlobal (position).roundToInt());
-        const auto now = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
-                                juce::MouseInputSource::defaultPressure, 0.0f, now);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
-                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, 0.0f, now + 1);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
-                                juce::MouseInputSource::defaultPressure, 0.0f, now + 2);
+        TestUtils::sendClick (window, position);
         TestUtils::pumpMessages (20);
     }
 
@@ -69,9 +61,8 @@ protected:
         return focused != nullptr && (focused == productEditor || productEditor->isParentOf (focused));
     }
 
-    const EditorTestSupport::ScopedDisplayFocus focus;
     TORBAPAudioProcessor processor;
-    juce::Component window;
+    TestUtils::DesktopWindow<> window;
     std::unique_ptr<juce::AudioProcessorEditor> hostEditor;
     TORBAPAudioProcessorEditor* productEditor = nullptr;
     KeyCounter counter;
@@ -106,7 +97,7 @@ TEST_F (HostedEditorFocusTest, AClickGivesTheProductEditorTheKeys)
         EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), expected) << position.toString();
 
         const auto before = counter.keys.size();
-        window.getPeer()->handleKeyPress (juce::KeyPress ('i', {}, 'i'));
+        window.press (juce::KeyPress ('i', {}, 'i'));
         EXPECT_EQ (counter.keys.size(), before + 1) << position.toString();
     }
 }

@@ -1,4 +1,5 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
+#include "support/AudioTestUtils.h"
 #include "support/ComponentImages.h"
 #include "support/EditorTestSupport.h"
 
@@ -225,8 +226,8 @@ TEST_P (EditorPictureTest, TheWholeEditorPaintsOverItsBackground)
     TORBAPAudioProcessorEditor editor (processor);
     TestUtils::pumpMessages (50);
 
-    const auto image = EditorTestSupport::paintEditor (editor, scale);
-    EditorTestSupport::savePicture (image, "torb-editor-" + juce::String (juce::roundToInt (scale * 100.0f)));
+    const auto image = ComponentImages::paint (editor, scale);
+    ComponentImages::saveForViewing (image, "torb-editor-" + juce::String (juce::roundToInt (scale * 100.0f)));
 
     ASSERT_EQ (image.getWidth(), juce::roundToInt (880.0f * scale));
     ASSERT_EQ (image.getHeight(), juce::roundToInt (416.0f * scale));
@@ -263,7 +264,7 @@ TEST (EditorPictures, PanelsOpen)
     Access::find (editor, "advancedPanel")->setVisible (true);
     Access::find (editor, "infoPanel")->setVisible (true);
     editor.restackOverlays();
-    EditorTestSupport::savePicture (EditorTestSupport::paintEditor (editor, 1.0f), "torb-editor-panels");
+    ComponentImages::saveForViewing (ComponentImages::paint (editor), "torb-editor-panels");
 
     Access::find (editor, "infoPanel")->setVisible (false);
     editor.toggleTuningPanel();
@@ -271,7 +272,7 @@ TEST (EditorPictures, PanelsOpen)
     for (int page = 0; page < 9; ++page)
     {
         editor.setTuningPage (page);
-        EditorTestSupport::savePicture (EditorTestSupport::paintEditor (editor, 1.0f),
+        ComponentImages::saveForViewing (ComponentImages::paint (editor),
                                         "torb-editor-tuning-p" + juce::String (page));
     }
 

@@ -1,8 +1,8 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 #include "editor/ThresholdScale.h"
 #include "support/ComponentImages.h"
+#include "support/DesktopTestSupport.h"
 #include "support/EditorTestSupport.h"
-#include "support/SliderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace
 {
 using EditorTestSupport::Access;
-using EditorTestSupport::pumpUntil;
+using TestUtils::pumpUntil;
 
 class EditorRefreshTest : public ::testing::Test
 {
@@ -44,9 +44,9 @@ TEST_F (EditorRefreshTest, AnEditorOpenedWhileBypassedShowsTheOverlayAtOnce)
     // The header stays as it is and usable; the controls below it are dimmed.
     TORBAPAudioProcessor plainProcessor;
     TORBAPAudioProcessorEditor plain (plainProcessor);
-    const auto dimmed = EditorTestSupport::paintEditor (editor, 1.0f);
-    const auto clear = EditorTestSupport::paintEditor (plain, 1.0f);
-    EditorTestSupport::savePicture (dimmed, "torb-editor-bypassed");
+    const auto dimmed = ComponentImages::paint (editor);
+    const auto clear = ComponentImages::paint (plain);
+    ComponentImages::saveForViewing (dimmed, "torb-editor-bypassed");
 
     EXPECT_EQ (dimmed.getPixelAt (90, 30), clear.getPixelAt (90, 30));
     EXPECT_EQ (dimmed.getPixelAt (400, 30), clear.getPixelAt (400, 30));
@@ -211,7 +211,7 @@ TEST_F (EditorRefreshTest, TheThresholdLineFollowsTheParameterAndADrag)
         set ("Threshold", dB);
         TestUtils::pumpMessages (40);
 
-        const auto image = EditorTestSupport::paintEditor (editor, 1.0f);
+        const auto image = ComponentImages::paint (editor);
         EXPECT_TRUE (isAccent (image.getPixelAt (display.getX() + 60, barRow (dB))))
             << dB << " dB: " << image.getPixelAt (display.getX() + 60, barRow (dB)).toDisplayString (true);
         EXPECT_FALSE (isAccent (image.getPixelAt (display.getX() + 60, barRow (dB) + 12))) << dB;
@@ -232,12 +232,8 @@ TEST_F (EditorRefreshTest, TheThresholdLineFollowsTheParameterAndADrag)
 // While the advanced panel is open or fading out, the resize grip leaves its area alone.
 TEST_F (EditorRefreshTest, TheAdvancedPanelCoversTheGripWhileItShowsOrFades)
 {
-    const EditorTestSupport::ScopedDisplayFocus focus; // a new window may take the focus
-    juce::Component window;
-    window.setSize (880, 416);
     TORBAPAudioProcessorEditor editor (processor);
-    window.addAndMakeVisible (editor);
-    SliderTestSupport::showOnDesktop (window);
+    TestUtils::HostWindow window (editor);
 
     auto& toggle = Access::get<juce::Button> (editor, "advancedToggle");
     const juce::Rectangle<int> panelBounds (744, 72, 128, 336);

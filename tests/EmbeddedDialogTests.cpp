@@ -1,6 +1,8 @@
 #include "uikit/EmbeddedDialogs.h"
 
 #include "support/AudioTestUtils.h"
+#include "support/ComponentImages.h"
+#include "support/DesktopTestSupport.h"
 #include "support/DialogStackParent.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +44,8 @@ void expectNear (juce::Colour actual, juce::Colour expected)
 
 TEST (ConfirmDialogTest, CoversTheParentWithTheCardCentredAndTakesTheFocus)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     int calls = 0;
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel", [&] (int) { ++calls; });
 
@@ -82,7 +85,7 @@ enum class Action
     pressEscape,
 };
 
-void perform (OnDesktop<StackParent>& parent, BarButton& confirm, BarButton& cancel, Action action)
+void perform (TestUtils::DesktopWindow<StackParent>& parent, BarButton& confirm, BarButton& cancel, Action action)
 {
     switch (action)
     {
@@ -106,7 +109,8 @@ class ConfirmAnswerTest : public testing::TestWithParam<ConfirmAnswerCase> {};
 TEST_P (ConfirmAnswerTest, ReportsTheAnswerAtOnceAndRemovesTheDialogAfterItsFade)
 {
     const auto& c = GetParam();
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     std::vector<int> results;
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
                        [&] (int r) { results.push_back (r); });
@@ -115,7 +119,7 @@ TEST_P (ConfirmAnswerTest, ReportsTheAnswerAtOnceAndRemovesTheDialogAfterItsFade
     auto& content = confirmContentOf (host);
 
     perform (parent, content.confirmButton, content.cancelButton, c.action);
-    pumpUntil ([&] { return ! results.empty(); }); // a click arrives as a message
+    TestUtils::pumpUntil ([&] { return ! results.empty(); }); // a click arrives as a message
 
     EXPECT_EQ (results, std::vector<int> { c.expected });
     ASSERT_NE (hostAlive, nullptr);
@@ -142,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P (Table, ConfirmAnswerTest,
 
 TEST (ConfirmDialogTest, ANoticeAnswersOneFromItsOnlyButton)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     std::vector<int> results;
     showConfirmDialog (&parent, "Preset not loaded", "We couldn't load this preset. Please try again.", "OK", {},
                        [&] (int r) { results.push_back (r); });
@@ -151,13 +156,14 @@ TEST (ConfirmDialogTest, ANoticeAnswersOneFromItsOnlyButton)
     EXPECT_FALSE (content.cancelButton.isVisible());
 
     content.confirmButton.triggerClick();
-    pumpUntil ([&] { return ! results.empty(); });
+    TestUtils::pumpUntil ([&] { return ! results.empty(); });
     EXPECT_EQ (results, std::vector<int> { 1 });
 }
 
 TEST (ConfirmDialogTest, TheAnswerComesAtOnceAndTheDialogStaysForItsFadeOut)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     std::vector<int> results;
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
                        [&] (int r) { results.push_back (r); });
@@ -175,7 +181,7 @@ TEST (ConfirmDialogTest, TheAnswerComesAtOnceAndTheDialogStaysForItsFadeOut)
         EXPECT_EQ (parent.restacks, 0);
     }
 
-    pumpUntil ([&] { return host == nullptr; });
+    TestUtils::pumpUntil ([&] { return host == nullptr; });
     EXPECT_EQ (host, nullptr);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
 }
@@ -183,7 +189,7 @@ TEST (ConfirmDialogTest, TheAnswerComesAtOnceAndTheDialogStaysForItsFadeOut)
 struct RaceCase
 {
     const char* name;
-    std::function<void (OnDesktop<StackParent>&, ConfirmContent&)> trigger;
+    std::function<void (TestUtils::DesktopWindow<StackParent>&, ConfirmContent&)> trigger;
     int expected;
 };
 
@@ -192,7 +198,8 @@ class ConfirmRaceTest : public testing::TestWithParam<RaceCase> {};
 TEST_P (ConfirmRaceTest, AnswersOnlyTheFirstOfQuickTriggers)
 {
     const auto& c = GetParam();
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     std::vector<int> results;
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
                        [&] (int r) { results.push_back (r); });
@@ -246,7 +253,8 @@ class NameAnswerTest : public testing::TestWithParam<NameAnswerCase> {};
 TEST_P (NameAnswerTest, ReportsTheAnswerWithTheFieldsText)
 {
     const auto& c = GetParam();
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     std::vector<std::pair<int, juce::String>> answers;
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "My Preset",
                           [&] (int r, const juce::String& text) { answers.emplace_back (r, text); });
@@ -269,7 +277,7 @@ TEST_P (NameAnswerTest, ReportsTheAnswerWithTheFieldsText)
         case NameAction::returnOnHost:      host->grabKeyboardFocus(); EXPECT_TRUE (parent.press (returnKey)); break;
         case NameAction::escapeOnHost:      host->grabKeyboardFocus(); EXPECT_TRUE (parent.press (escapeKey)); break;
     }
-    pumpUntil ([&] { return ! answers.empty(); }); // clicks and the field's Escape arrive as messages
+    TestUtils::pumpUntil ([&] { return ! answers.empty(); }); // clicks and the field's Escape arrive as messages
 
     using Answers = std::vector<std::pair<int, juce::String>>;
     EXPECT_EQ (answers, (Answers { { c.expected, "Kit" } }));
@@ -292,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P (Table, NameAnswerTest,
 
 TEST (PresetNameDialogTest, OpensWithTheProposedNameSelectedSoTypingReplacesIt)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "My Preset", {});
     auto& field = nameContentOf (topDialogHost (parent)).textEditor;
     TestUtils::pumpMessages (20);
@@ -313,7 +322,8 @@ TEST (PresetNameDialogTest, OpensWithTheProposedNameSelectedSoTypingReplacesIt)
 
 TEST (PresetNameDialogTest, KeepsANameInAnyScriptAsTyped)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     const auto name = juce::String (juce::CharPointer_UTF8 ("\xe5\xa4\xaa\xe9\xbc\x93 \xd0\xb1\xd0\xb0\xd1\x80\xd0\xb0\xd0\xb1\xd0\xb0\xd0\xbd"));
     juce::String reported;
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", name,
@@ -326,7 +336,8 @@ TEST (PresetNameDialogTest, KeepsANameInAnyScriptAsTyped)
 
 TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     std::vector<int> results;
     juce::Component::SafePointer<juce::Component> second;
 
@@ -339,7 +350,7 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
     });
     const juce::Component::SafePointer<EmbeddedDialogHost> first (topDialogHost (parent));
     finishFades (parent);
-    expectNear (render (parent).getPixelAt (20, 20), darkenedBackground());
+    expectNear (ComponentImages::paint (parent).getPixelAt (20, 20), darkenedBackground());
 
     ASSERT_TRUE (parent.press (returnKey));
     ASSERT_NE (second, nullptr);
@@ -355,11 +366,11 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
     // Through the hand-over the backdrop stays at full strength.
     for (int i = 0; i < 12; ++i)
     {
-        expectNear (render (parent).getPixelAt (20, 20), darkenedBackground());
+        expectNear (ComponentImages::paint (parent).getPixelAt (20, 20), darkenedBackground());
         TestUtils::pumpMessages (30);
     }
 
-    pumpUntil ([&] { return first == nullptr; });
+    TestUtils::pumpUntil ([&] { return first == nullptr; });
     EXPECT_EQ (first, nullptr);
     EXPECT_EQ (parent.modals.getModalCount(), 1);
     EXPECT_EQ (parent.modals.getTopModal(), secondHost);
@@ -369,12 +380,13 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
     EXPECT_EQ (results, (std::vector<int> { 1, 0 }));
     finishFades (parent);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
-    expectNear (render (parent).getPixelAt (20, 20), juce::Colour (DarkParent::background));
+    expectNear (ComponentImages::paint (parent).getPixelAt (20, 20), juce::Colour (DarkParent::background));
 }
 
 TEST (ModalStackTest, ClosingTheUpperOfTwoDialogsGivesTheLowerOneTheTopAndTheFocus)
 {
-    OnDesktop<StackParent> parent;
+    TestUtils::DesktopWindow<StackParent> parent;
+    parent.show();
     std::vector<juce::String> answered;
     showConfirmDialog (&parent, "Lower", "Lower dialog", "OK", "CANCEL", [&] (int) { answered.push_back ("lower"); });
     auto* lower = topDialogHost (parent);
@@ -403,7 +415,8 @@ TEST (ModalStackTest, ClosingTheUpperOfTwoDialogsGivesTheLowerOneTheTopAndTheFoc
 
 TEST (ModalStackTest, AParentWithoutAStackShowsDialogsAllTheSame)
 {
-    OnDesktop<DarkParent> parent;
+    TestUtils::DesktopWindow<DarkParent> parent;
+    parent.show();
     std::vector<int> results;
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
                        [&] (int r) { results.push_back (r); });

@@ -1,5 +1,6 @@
 #include "support/AudioTestUtils.h"
 #include "support/ComponentImages.h"
+#include "support/DesktopTestSupport.h"
 #include "support/ProcessorHarness.h"
 #include "support/SliderTestSupport.h"
 #include "uikit/Fonts.h"
@@ -29,7 +30,7 @@ protected:
         window.setSize (260, 140);
         window.addAndMakeVisible (slider);
         window.addAndMakeVisible (otherField);
-        SliderTestSupport::showOnDesktop (window);
+        window.show();
     }
 
     void TearDown() override
@@ -45,7 +46,7 @@ protected:
         return label != nullptr ? label->getCurrentTextEditor() : nullptr;
     }
 
-    bool press (const juce::KeyPress& key) { return SliderTestSupport::pressKey (window, key); }
+    bool press (const juce::KeyPress& key) { return window.press (key); }
 
     void expectClosed()
     {
@@ -57,8 +58,7 @@ protected:
         EXPECT_EQ (slider.getNumChildComponents(), 0);
     }
 
-    SliderTestSupport::ScopedDisplayFocus focus;
-    juce::Component window;
+    TestUtils::DesktopWindow<> window;
     SliderTestSupport::ClockedSlider slider;
     juce::TextEditor otherField;
 };
@@ -146,15 +146,8 @@ TEST_F (InlineEditTest, AClickElsewhereCancels)
     ASSERT_NE (editor, nullptr);
     typeInto (*editor, "7");
 
-    auto* peer = window.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto time = juce::Time::getMillisecondCounter();
-    const juce::Point<float> elsewhere { 180.0f, 100.0f };
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, elsewhere,
-                            juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, elsewhere, juce::ModifierKeys(),
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time + 10);
+    ASSERT_NE (window.getPeer(), nullptr);
+    TestUtils::sendClick (window, { 180.0f, 100.0f });
     TestUtils::pumpMessages (50);
 
     EXPECT_EQ (slider.getValue(), 3.0);
@@ -281,7 +274,6 @@ TEST_F (InlineEditLifetimeTest, DestroyingTheKnobDeletesQueuedLabels)
 // closes at the first change of its text.
 TEST (InteractiveSliderAttachmentTest, TypedValuesReachTheParameter)
 {
-    const SliderTestSupport::ScopedDisplayFocus focus;
     TestUtils::ProcessorHarness harness;
     auto& tree = harness.processor.getValueTreeState();
     auto* tail = tree.getParameter ("Tail");
@@ -296,10 +288,10 @@ TEST (InteractiveSliderAttachmentTest, TypedValuesReachTheParameter)
     slider.getProperties().set ("allowSecondSuffixInput", true);
     slider.setTextValueSuffix ("ms");
     juce::SliderParameterAttachment attachment (*tail, slider, nullptr);
-    juce::Component window;
+    TestUtils::DesktopWindow<> window;
     window.setSize (128, 128);
     window.addAndMakeVisible (slider);
-    SliderTestSupport::showOnDesktop (window);
+    window.show();
     EXPECT_EQ (slider.getMinimum(), 5.0);
     EXPECT_EQ (slider.getMaximum(), 1000.0);
 

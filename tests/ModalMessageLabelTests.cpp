@@ -1,5 +1,6 @@
 #include "uikit/ModalMessageLabel.h"
 
+#include "support/ComponentImages.h"
 #include "support/DialogTestSupport.h"
 #include "uikit/Fonts.h"
 
@@ -24,6 +25,18 @@ void setUp (ModalMessageLabel& label, const juce::String& text, juce::Rectangle<
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setText (text, juce::dontSendNotification);
     label.setBounds (bounds);
+}
+
+/** A mouse event at the centre of the component, as the wheel handler receives it. */
+juce::MouseEvent mouseEventAtCentre (juce::Component& component)
+{
+    return ComponentImages::mouseEvent (component, {}, component.getLocalBounds().getCentre().toFloat());
+}
+
+/** The area's smallest rectangle holding every pixel that shows; empty when none does. */
+juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> area)
+{
+    return ComponentImages::boundsOf (image, [] (juce::Colour c) { return c.getAlpha() > 40; }, area);
 }
 
 /** A parent that notes every wheel event that reaches it. */
@@ -63,8 +76,8 @@ TEST (ModalMessageLabelTest, ShortTextIsCentredWithoutAScrollBar)
     setUp (label, "Three short lines\nof a message\nin a tall label", { 0, 0, 452, 200 });
     EXPECT_FALSE (label.getScrollBar().isVisible());
 
-    const auto image = render (label);
-    savePng (image, "message-label-short.png");
+    const auto image = ComponentImages::paint (label);
+    ComponentImages::saveForViewing (image, "message-label-short", juce::Colour (DarkParent::background));
     const auto ink = inkBounds (image, label.getLocalBounds());
     ASSERT_FALSE (ink.isEmpty());
 
@@ -88,8 +101,8 @@ TEST (ModalMessageLabelTest, LongTextScrollsFromTheTopBesideATenPixelBar)
     EXPECT_NEAR (bar.getMaximumRangeLimit(), label.getIdealHeight (452), 1.0);
     EXPECT_GT (bar.getMaximumRangeLimit(), 400.0);
 
-    const auto image = render (label);
-    savePng (image, "message-label-long.png");
+    const auto image = ComponentImages::paint (label);
+    ComponentImages::saveForViewing (image, "message-label-long", juce::Colour (DarkParent::background));
     const auto text = inkBounds (image, { 0, 0, 442, 100 });
     EXPECT_LT (text.getY(), 6);
     EXPECT_EQ (text.getBottom(), 100);
@@ -102,8 +115,8 @@ TEST (ModalMessageLabelTest, ClipsTheTextFourteenPixelsShortOfTheRightEdge)
     // One word longer than the label: its glyphs run past the text area and are clipped there.
     ModalMessageLabel label;
     setUp (label, juce::String::repeatedString ("W", 80), { 0, 0, 200, 40 });
-    const auto image = render (label);
-    savePng (image, "message-label-clipped.png");
+    const auto image = ComponentImages::paint (label);
+    ComponentImages::saveForViewing (image, "message-label-clipped", juce::Colour (DarkParent::background));
     const auto text = inkBounds (image, { 0, 0, 200, 40 });
     EXPECT_LE (text.getRight(), 186);
     EXPECT_TRUE (inkBounds (image, { 186, 0, 4, 40 }).isEmpty());
@@ -113,7 +126,7 @@ TEST (ModalMessageLabelTest, NewTextStartsAtTheTopAgain)
 {
     ModalMessageLabel label;
     setUp (label, longMessage(), { 0, 0, 452, 100 });
-    label.mouseWheelMove (mouseEventAt (label), wheelOf (-1.0f, false));
+    label.mouseWheelMove (mouseEventAtCentre (label), wheelOf (-1.0f, false));
     ASSERT_EQ (label.getScrollBar().getCurrentRangeStart(), 140.0);
 
     label.setText (longMessage() + "Again.", juce::dontSendNotification);
@@ -125,7 +138,7 @@ TEST (ModalMessageLabelTest, DrawsInTheLabelsTextColour)
     ModalMessageLabel label;
     setUp (label, "Red", { 0, 0, 200, 40 });
     label.setColour (juce::Label::textColourId, juce::Colours::red);
-    const auto image = render (label);
+    const auto image = ComponentImages::paint (label);
     const auto ink = inkBounds (image, label.getLocalBounds());
     ASSERT_FALSE (ink.isEmpty());
 
@@ -154,7 +167,7 @@ TEST_P (ModalMessageLabelWheelTest, ScrollsByTheWheelStep)
     setUp (label, longMessage(), { 0, 0, 452, 100 });
     const auto lastStart = label.getScrollBar().getMaximumRangeLimit() - 100.0;
 
-    label.mouseWheelMove (mouseEventAt (label), wheelOf (c.deltaY, c.smooth));
+    label.mouseWheelMove (mouseEventAtCentre (label), wheelOf (c.deltaY, c.smooth));
     EXPECT_DOUBLE_EQ (label.getScrollBar().getCurrentRangeStart(), c.expectedStart < 0.0 ? lastStart : c.expectedStart);
     EXPECT_EQ (label.getScrollBar().getCurrentRangeSize(), 100.0);
 }
@@ -176,7 +189,7 @@ TEST (ModalMessageLabelTest, TheWheelDoesNothingWithoutAScrollBarAndStaysInTheLa
     setUp (label, "Short", { 0, 0, 452, 100 });
     ASSERT_FALSE (label.getScrollBar().isVisible());
 
-    label.mouseWheelMove (mouseEventAt (label), wheelOf (-1.0f, false));
+    label.mouseWheelMove (mouseEventAtCentre (label), wheelOf (-1.0f, false));
     EXPECT_EQ (label.getScrollBar().getCurrentRangeStart(), 0.0);
     EXPECT_EQ (parent.wheels, 0);
 }

@@ -1,5 +1,6 @@
 #include "uikit/ModalOverlayTracker.h"
 
+#include "support/DesktopTestSupport.h"
 #include "support/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ juce::Component* addOverlay (juce::Component& owner)
 
 TEST (ModalOverlayTrackerTest, APushedOverlayCoversTheOwnerOnTopWithTheFocus)
 {
-    OnDesktop<DarkParent> owner;
+    TestUtils::DesktopWindow<DarkParent> owner;
+    owner.show();
     ModalOverlayTracker modals (owner);
     auto* overlay = addOverlay (owner);
     juce::Component later;

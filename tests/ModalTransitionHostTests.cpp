@@ -1,6 +1,8 @@
 #include "uikit/ModalTransitionHost.h"
 
 #include "support/AudioTestUtils.h"
+#include "support/ComponentImages.h"
+#include "support/DesktopTestSupport.h"
 #include "support/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +61,7 @@ void expectNear (juce::Colour actual, juce::Colour expected)
 
 juce::Colour backdropPixel (DarkParent& parent)
 {
-    return render (parent).getPixelAt (20, 20);
+    return ComponentImages::paint (parent).getPixelAt (20, 20);
 }
 
 TEST (ModalTransitionHostTest, HidesItsContentAtFirstAndTakesEveryClickOnItsArea)
@@ -106,7 +108,7 @@ TEST (ModalTransitionHostTest, FadesInAlongTheSmoothstepOver250Ms)
     EXPECT_TRUE (host->isTimerRunning());
 
     // The real 16 ms timer finishes the fade.
-    pumpUntil ([&] { return ! host->isTimerRunning(); });
+    TestUtils::pumpUntil ([&] { return ! host->isTimerRunning(); });
     EXPECT_EQ (host->getBackdropLevel(), 1.0f);
     EXPECT_EQ (content->getAlpha(), 1.0f);
     EXPECT_FALSE (host->isTimerRunning());
@@ -134,7 +136,7 @@ TEST (ModalTransitionHostTest, FadesOutDisabledAndCallsBackOnceAtTheEnd)
     EXPECT_EQ (finished, 0);
     EXPECT_GT (host->getBackdropLevel(), 0.5f);
 
-    pumpUntil ([&] { return finished > 0; });
+    TestUtils::pumpUntil ([&] { return finished > 0; });
     EXPECT_EQ (finished, 1);
     EXPECT_EQ (secondCalled, 0);
     EXPECT_EQ (host->getBackdropLevel(), 0.0f);
@@ -175,7 +177,7 @@ TEST (ModalTransitionHostTest, TheFadeOutCallbackMayDeleteTheHost)
     host->beginFadeIn();
     host->beginFadeOut ([&host] { host.reset(); });
 
-    pumpUntil ([&] { return host == nullptr; });
+    TestUtils::pumpUntil ([&] { return host == nullptr; });
     EXPECT_EQ (host, nullptr);
     EXPECT_EQ (liveCards, cardsBefore - 1);
     EXPECT_EQ (parent.getNumChildComponents(), 0);
@@ -251,7 +253,7 @@ TEST (ModalBackdropTest, ADialogOpenedOverAnotherKeepsTheBackdropAtFullStrength)
 
     // The lower dialog's card stays visible beneath the same backdrop.
     lower->getHostedContent()->setBounds (20, 100, 100, 100);
-    expectNear (render (parent).getPixelAt (60, 150), juce::Colours::white.overlaidWith (
+    expectNear (ComponentImages::paint (parent).getPixelAt (60, 150), juce::Colours::white.overlaidWith (
         juce::Colour::fromRGBA (0, 0, 0, (juce::uint8) juce::roundToInt (0.55f * 255.0f))));
 }
 

@@ -1,3 +1,4 @@
+#include "support/ComponentImages.h"
 #include "uikit/Fonts.h"
 #include "uikit/TransparentButtonLNF.h"
 #include "uikit/TransparentCalloutLaf.h"
@@ -6,14 +7,6 @@
 
 namespace
 {
-juce::Image paintComponent (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, false);
-    return image;
-}
-
 int paintedPixels (const juce::Image& image)
 {
     int count = 0;
@@ -43,7 +36,7 @@ TEST (TransparentButtonLook, DrawsNothingInAnyState)
     EXPECT_EQ (&TransparentButtonLNF::getInstance(), &lookAndFeel);
 
     ColouredButton framework;
-    ASSERT_GT (paintedPixels (paintComponent (framework)), 1000) << "the framework's look paints it";
+    ASSERT_GT (paintedPixels (ComponentImages::paint (framework)), 1000) << "the framework's look paints it";
 
     ColouredButton button;
     button.setLookAndFeel (&lookAndFeel);
@@ -51,7 +44,7 @@ TEST (TransparentButtonLook, DrawsNothingInAnyState)
     {
         button.setState (state);
         button.setToggleState (state == juce::Button::buttonDown, juce::dontSendNotification);
-        EXPECT_EQ (paintedPixels (paintComponent (button)), 0) << "state " << (int) state;
+        EXPECT_EQ (paintedPixels (ComponentImages::paint (button)), 0) << "state " << (int) state;
     }
 }
 
@@ -79,7 +72,7 @@ TEST (TransparentCalloutLook, ShowsOnlyTheContentWithoutBorder)
     EXPECT_EQ (box.getBounds().getHeight(), 60);
 
     // Only the content's pixels: no background, arrow or outline around it.
-    const auto image = paintComponent (box);
+    const auto image = ComponentImages::paint (box);
     EXPECT_EQ (paintedPixels (image), 100 * 60);
     EXPECT_EQ (image.getPixelAt (50, 30).getARGB(), 0xff2080c0u);
 
@@ -99,7 +92,7 @@ TEST (TransparentCalloutLook, LeavesAnArrowedBoxTransparentAroundItsContent)
         FilledContent content;
         juce::CallOutBox box (content, { 200, 300, 20, 20 }, &parent);
 
-        const auto painted = paintedPixels (paintComponent (box));
+        const auto painted = paintedPixels (ComponentImages::paint (box));
         if (look == &lookAndFeel)
             EXPECT_EQ (painted, 100 * 60);
         else

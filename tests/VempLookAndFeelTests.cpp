@@ -1,4 +1,5 @@
 #include "state/EmbeddedResources.h"
+#include "support/ComponentImages.h"
 #include "uikit/Fonts.h"
 #include "uikit/VempLookAndFeel.h"
 
@@ -25,15 +26,7 @@ struct Knob
 
     ~Knob() { slider.setLookAndFeel (nullptr); }
 
-    juce::Image paint (float scale)
-    {
-        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) slider.getWidth() * scale),
-                           juce::roundToInt ((float) slider.getHeight() * scale), true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        slider.paintEntireComponent (g, false);
-        return image;
-    }
+    juce::Image paint (float scale) { return ComponentImages::paint (slider, scale); }
 
     juce::Slider slider { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
 };

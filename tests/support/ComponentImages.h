@@ -37,12 +37,15 @@ inline bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance)
         && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue());
 }
 
-/** The smallest rectangle holding every pixel for which the test holds; empty when none does. */
-inline juce::Rectangle<int> boundsOf (const juce::Image& image, const std::function<bool (juce::Colour)>& test)
+/** The smallest rectangle holding every pixel of the area (the whole image when none is given)
+    for which the test holds; empty when none does. */
+inline juce::Rectangle<int> boundsOf (const juce::Image& image, const std::function<bool (juce::Colour)>& test,
+                                      juce::Rectangle<int> area = {})
 {
-    int left = image.getWidth(), top = image.getHeight(), right = -1, bottom = -1;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
+    area = area.isEmpty() ? image.getBounds() : area.getIntersection (image.getBounds());
+    int left = area.getRight(), top = area.getBottom(), right = -1, bottom = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
             if (test (image.getPixelAt (x, y)))
             {
                 left = juce::jmin (left, x);
@@ -65,18 +68,30 @@ inline bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-/** Writes the image as a PNG into the folder named by TORB_TEST_PICTURES, when it is set, so a
-    person can look at what the controls draw. */
-inline void saveForViewing (const juce::Image& image, const juce::String& name)
+/** Writes the image as a PNG (name.png) into the folder named by TORB_TEST_PICTURES, when it is
+    set, so a person can look at what the components draw. A background given is put behind
+    the image first: white text on a transparent image would not show. */
+inline void saveForViewing (const juce::Image& image, const juce::String& name,
+                            juce::Colour background = juce::Colours::transparentBlack)
 {
     const auto folder = juce::SystemStats::getEnvironmentVariable ("TORB_TEST_PICTURES", {});
     if (folder.isEmpty())
         return;
+
+    auto picture = image;
+    if (! background.isTransparent())
+    {
+        picture = juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), false, juce::SoftwareImageType());
+        juce::Graphics g (picture);
+        g.fillAll (background);
+        g.drawImageAt (image, 0, 0);
+    }
+
     const juce::File file = juce::File (folder).getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream stream (file);
     if (stream.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, stream);
+        juce::PNGImageFormat().writeImageToStream (picture, stream);
 }
 
 /** A mouse event at a point inside the component, with the given buttons and keys held. */

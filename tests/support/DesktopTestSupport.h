@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <utility>
 
 #if JUCE_LINUX || JUCE_BSD
  #include <dlfcn.h>
@@ -27,17 +28,20 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3
 }
 
 /** Puts a component on the desktop as a top-level window the way a plug-in host's window holds
-    an editor. Without a window manager (Xvfb) some window-manager atoms do not exist, and JUCE,
-    which outside a standalone application leaves X errors to the host, would meet the default
-    handler that ends the process; a host installs its own handler, and so does this. */
+    an editor. On a bare Xvfb (scripts/virtual-screen interns them first) some window-manager
+    atoms do not exist, and JUCE, which outside a standalone application leaves X errors to the
+    host, would meet Xlib's default handler, which ends the process; a host installs a handler of
+    its own, and so does this. Tests use DesktopWindow, which calls this and holds the display's
+    focus lock as well. */
 inline void addToDesktopLikeAHost (juce::Component& component)
 {
    #if JUCE_LINUX || JUCE_BSD
     static const bool handlerInstalled = []
     {
+        // Loaded here if JUCE has not loaded it yet: it is the library JUCE loads later.
         using ErrorHandler = int (*) (void*, void*);
         using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-        if (auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        if (auto* library = dlopen ("libX11.so.6", RTLD_LAZY))
             if (auto* set = reinterpret_cast<SetErrorHandler> (dlsym (library, "XSetErrorHandler")))
                 set ([] (void*, void*) { return 0; });
         return true;
@@ -48,22 +52,65 @@ inline void addToDesktopLikeAHost (juce::Component& component)
     component.addToDesktop (0);
 }
 
-/** Held by a test while its windows may take the keyboard focus of the (virtual) display.
-    Tests run in parallel processes on one display, and a window that takes the focus closes
-    another test's open text editor; every test that holds this lock (the slider tests take the
-    same one) waits for the others. */
+/** Held while windows of this process may take the keyboard focus of the display. The tests run
+    in parallel processes on one (virtual) display, and a window that takes the focus takes it
+    from another test's window: a text field closes, a dialog loses its keys. Every test window
+    (DesktopWindow, HostWindow, the host tests' HostedEditorWindow) holds this one lock, named
+    after the display, so such windows exist on a display one process at a time.
+
+    Any number may exist in a process at once: they share one lock object, which counts them.
+    (Two lock objects of one name would not do: the system's file locks belong to the process,
+    and releasing either would release both.) */
 class ScopedDisplayFocus
 {
 public:
-    ScopedDisplayFocus()
-        : lock ("TORBTestsFocus" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789")),
-          hold (lock)
+    ScopedDisplayFocus() { displayLock().enter (-1); }
+    ~ScopedDisplayFocus() { displayLock().exit(); }
+
+    ScopedDisplayFocus (const ScopedDisplayFocus&) = delete;
+    ScopedDisplayFocus& operator= (const ScopedDisplayFocus&) = delete;
+
+private:
+    static juce::InterProcessLock& displayLock()
+    {
+        static juce::InterProcessLock lock ("TORBTestsFocus"
+                                            + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789"));
+        return lock;
+    }
+};
+
+/** A component of the given type as a top-level window on the desktop, so that keyboard focus,
+    keys and mouse input take their real paths. It holds the display's focus lock for its whole
+    life: the lock is its first base, so it is taken before the component is made and released
+    only after the component (and with it the window) is gone.
+
+    It is made hidden, so that a test can add its contents first, as a host adds the editor to
+    its window before showing it; show() puts it on the desktop. The constructor's arguments go
+    to the component's. */
+template <typename ComponentType = juce::Component>
+class DesktopWindow : private ScopedDisplayFocus,
+                      public ComponentType
+{
+public:
+    template <typename... Args>
+    explicit DesktopWindow (Args&&... args) : ComponentType (std::forward<Args> (args)...)
     {
     }
 
-private:
-    juce::InterProcessLock lock;
-    juce::InterProcessLock::ScopedLockType hold;
+    /** Puts the component on the desktop (addToDesktopLikeAHost) and makes it visible. */
+    void show()
+    {
+        addToDesktopLikeAHost (*this);
+        this->setVisible (true);
+    }
+
+    /** Delivers a key press as the window does: to the focused component, then up its parents
+        until one uses it. False when nothing used it or the window is not on the desktop. */
+    bool press (const juce::KeyPress& key)
+    {
+        auto* peer = this->getPeer();
+        return peer != nullptr && peer->handleKeyPress (key);
+    }
 };
 
 /** Makes the desktop report one display with the given user area (and the same total area)
@@ -99,8 +146,9 @@ private:
 };
 
 /** A top-level window on the desktop that plays a plug-in host: it holds an editor and answers
-    the editor's own size changes as told (takes the size, keeps its own, or takes another). */
-class HostWindow : public juce::Component
+    the editor's own size changes as told (takes the size, keeps its own, or takes another).
+    Shown at once, with the editor in it; as a DesktopWindow it holds the focus lock. */
+class HostWindow : public DesktopWindow<>
 {
 public:
     enum class Policy
@@ -115,8 +163,7 @@ public:
     {
         addAndMakeVisible (editor);
         setSize (editor.getWidth(), editor.getHeight());
-        addToDesktopLikeAHost (*this);
-        setVisible (true);
+        show();
     }
 
     ~HostWindow() override
@@ -161,13 +208,5 @@ inline void sendClick (juce::Component& window, juce::Point<float> position,
     sendMouse (window, position, extra);
     sendMouse (window, position, extra.withFlags (button));
     sendMouse (window, position, extra);
-}
-
-/** Writes an image as a PNG, for looking at. */
-inline void savePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
 }
 } // namespace TestUtils

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DesktopTestSupport.h"
 #include "support/DialogTestSupport.h"
 #include "uikit/EmbeddedDialogHost.h"
 #include "uikit/ModalOverlayStack.h"
@@ -44,11 +45,12 @@ inline int countDialogHosts (juce::Component& parent)
         count += dynamic_cast<VyxDialog::EmbeddedDialogHost*> (child) != nullptr ? 1 : 0;
     return count;
 }
+
 /** Lets every dialog over the parent finish its fade: fading in ones are then fully shown,
     fading out ones removed. */
 inline void finishFades (juce::Component& parent)
 {
-    pumpUntil ([&parent]
+    TestUtils::pumpUntil ([&parent]
     {
         for (auto* child : parent.getChildren())
             if (auto* host = dynamic_cast<VyxDialog::EmbeddedDialogHost*> (child); host != nullptr && host->isTimerRunning())

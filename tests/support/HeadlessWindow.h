@@ -5,8 +5,10 @@
 namespace TestUtils
 {
 /** A window peer that exists only in the test: its component counts as on screen, and the
-    test itself decides when a vertical blank happens. No native window is made, so it works on
-    a bare virtual screen (which lacks the window-manager atoms JUCE's own windows ask for). */
+    test itself decides when a vertical blank happens. A real window (DesktopWindow) would do
+    neither: the display's own vertical blanks would refresh a component at times the test does
+    not choose. No native window is made, so it never takes the display's keyboard focus and
+    needs no focus lock. */
 class HeadlessPeer : public juce::ComponentPeer
 {
 public:
@@ -50,7 +52,8 @@ private:
     bool minimised = false;
 };
 
-/** A top-level component shown through a HeadlessPeer. */
+/** A top-level component shown through a HeadlessPeer: for components that must count as shown
+    while the test alone drives their frames. */
 class HeadlessWindow : public juce::Component
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TORBAPAudioProcessor.h"
+#include "support/ComponentImages.h"
 #include "support/DesktopTestSupport.h"
 #include "support/StateTestSupport.h"
 #include "uikit/Fonts.h"
@@ -56,7 +57,8 @@ public:
 };
 
 /** A real processor, the scaling wrapper around a stand-in editor, and a host window on the
-    desktop, with a private maker folder and a display of a chosen size. */
+    desktop (which holds the display's focus lock while it is open), with a private maker folder
+    and a display of a chosen size. */
 class RescaleFixture : public testing::Test
 {
 protected:
@@ -112,11 +114,10 @@ protected:
         return options;
     }
 
-    /** The window's picture, written to /tmp for looking at. */
+    /** The window's picture, kept for looking at (ComponentImages::saveForViewing). */
     void saveSnapshot (const juce::String& name)
     {
-        savePng (window->createComponentSnapshot (window->getLocalBounds()),
-                 juce::File ("/tmp").getChildFile (name + ".png"));
+        ComponentImages::saveForViewing (window->createComponentSnapshot (window->getLocalBounds()), name);
     }
 
     /** A point of a component inside the window, in the window's coordinates. */
@@ -125,7 +126,6 @@ protected:
         return window->getLocalPoint (&component, point);
     }
 
-    ScopedDisplayFocus focus;
     StateTestSupport::ScopedConfigFolder config;
     ScopedDisplayArea display { { 0, 0, 1920, 1200 } };
     std::unique_ptr<TORBAPAudioProcessor> processor = std::make_unique<TORBAPAudioProcessor>();

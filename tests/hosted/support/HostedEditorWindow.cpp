@@ -2,6 +2,7 @@
 
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
+#include "support/DesktopTestSupport.h"
 
 /** The top-level window: black where no editor covers it, always the size of its one child. */
 class HostedEditorWindow::Window : public juce::Component
@@ -22,31 +23,8 @@ public:
     }
 };
 
-/** Held while the window is open: the window takes the keyboard focus, and the unit tests that
-    need it (run in parallel on the same display) take it in turn through these two locks. */
-class HostedEditorWindow::DisplayFocus
-{
-public:
-    DisplayFocus()
-        : knobTestsLock ("TORBTestsFocus" + displayNumber()), knobTestsHold (knobTestsLock),
-          dialogTestsLock ("TORB-desktop-focus-" + displayNumber()), dialogTestsHold (dialogTestsLock)
-    {
-    }
-
-private:
-    static juce::String displayNumber()
-    {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789");
-    }
-
-    juce::InterProcessLock knobTestsLock;
-    juce::InterProcessLock::ScopedLockType knobTestsHold;
-    juce::InterProcessLock dialogTestsLock;
-    juce::InterProcessLock::ScopedLockType dialogTestsHold;
-};
-
 HostedEditorWindow::HostedEditorWindow (juce::AudioPluginInstance& instance, juce::Point<int> position, int settleMilliseconds)
-    : displayFocus (std::make_unique<DisplayFocus>()), editor (instance.createEditorIfNeeded()),
+    : displayFocus (std::make_unique<TestUtils::ScopedDisplayFocus>()), editor (instance.createEditorIfNeeded()),
       window (std::make_unique<Window>())
 {
     if (editor == nullptr)

@@ -4,6 +4,11 @@
 
 #include <memory>
 
+namespace TestUtils
+{
+class ScopedDisplayFocus;
+}
+
 /** A hosted instance's editor in a top-level window of its own on the virtual screen, as a DAW
     shows a plug-in: the editor comes from createEditorIfNeeded (for a VST3 module, JUCE's host
     view that embeds the module's own window), the window is as large as the editor and follows
@@ -54,11 +59,12 @@ public:
 
 private:
     class Window;
-    class DisplayFocus;
 
     juce::Point<int> toScreen (juce::Point<int> inEditor) const;
 
-    std::unique_ptr<DisplayFocus> displayFocus;
+    // Held while the window is open: the window takes the keyboard focus, and the unit tests,
+    // which run in parallel on the same display, take it in turn through this lock.
+    std::unique_ptr<TestUtils::ScopedDisplayFocus> displayFocus;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<Window> window;
 };
