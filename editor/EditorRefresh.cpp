@@ -72,11 +72,19 @@ void TORBAPAudioProcessorEditor::handleAsyncUpdate()
         bringTopModalToFront();
     }
 
-    if (mixingChanged.exchange (false))
+    const bool mixingWasChanged = mixingChanged.exchange (false);
+    const bool modeWasChanged = modeChanged.exchange (false);
+
+    if (mixingWasChanged)
         refreshMixingSelector();
 
-    if (modeChanged.exchange (false))
+    if (modeWasChanged)
         refreshModeButtons();
+
+    // An open tuning panel shows what Mixing and Mode decide: the cutoff that "CUT Hz" edits,
+    // the NEW engine's switches and its read-out.
+    if ((mixingWasChanged || modeWasChanged) && tuningPanel.isVisible())
+        refreshTuningReadouts();
 
     if (thresholdChanged.exchange (false))
     {

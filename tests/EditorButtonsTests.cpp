@@ -67,7 +67,6 @@ protected:
         return *processor.getValueTreeState().getParameter (id);
     }
 
-    const TestUtils::ScopedDisplayFocus focus;
     const StateTestSupport::ScopedConfigFolder config;
     TORBAPAudioProcessor processor;
     EditorOnDesktop shown { processor };
@@ -259,7 +258,6 @@ TEST_F (EditorButtonsTest, ShortcutsWritesThePreferenceFileAndTheOtherEditorsFol
 // The standalone application's editors share nothing: the file is written all the same.
 TEST (EditorButtonsStandalone, ShortcutsInTheStandaloneApplicationWritesThePreferenceFile)
 {
-    const TestUtils::ScopedDisplayFocus focus;
     const StateTestSupport::ScopedConfigFolder config;
 
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);

@@ -120,7 +120,6 @@ protected:
         TestUtils::pumpMessages (40); // the processor's change message brings the refresh
     }
 
-    const TestUtils::ScopedDisplayFocus focus;
     TORBAPAudioProcessor processor;
     EditorOnDesktop shown { processor };
 };
@@ -306,6 +305,25 @@ TEST_F (TuningPanelTest, CutHzFollowsModeAndMixing)
     shown.click (button ("newToggle"));
     ASSERT_FALSE (processor.isMixingExperimentEnabled());
     EXPECT_EQ (cut.getValue(), 500.0);
+}
+
+// While the panel is open, a change of Mixing or Mode shows on the next tick: the knob then
+// shows the cutoff it edits, and "NEW" is enabled only with Mixing on.
+TEST_F (TuningPanelTest, TheOpenPanelFollowsMixingAndModeOnTheNextTick)
+{
+    showPage (1);
+    auto& cut = knob ("cutHzKnob");
+    StateTestSupport::setRealValue (processor, ParameterIds::mode, 1.0f); // Kick
+    StateTestSupport::setRealValue (processor, ParameterIds::mixing, 1.0f);
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return cut.getValue() == 300.0; }));
+
+    StateTestSupport::setRealValue (processor, ParameterIds::mode, 3.0f); // Toms
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return cut.getValue() == 800.0; }));
+
+    StateTestSupport::setRealValue (processor, ParameterIds::mixing, 0.0f);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return cut.getValue() == 330.0; }));
+    EXPECT_FALSE (button ("newToggle").isEnabled());
+    EXPECT_EQ (text ("engineReadoutLabel"), "LIVE - original algorithm");
 }
 
 //==============================================================================
@@ -549,17 +567,35 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
 {
     ASSERT_TRUE (DrumTracks::isKitInstalled()) << "install the package " << DrumTracks::kitPackage;
     const auto track = DrumTracks::makeTrack ({ DrumTracks::Target::Kick, 48000.0, 2, 11, -70.0f });
+
+    // The first two bars, looped: the kick plays in every bar, so any ten seconds hold ten hits.
+    const int loopStart = 21600, loopEnd = 254400; // 0.45 s to 5.3 s
+    juce::AudioBuffer<float> loop (2, loopEnd - loopStart);
+    for (int ch = 0; ch < 2; ++ch)
+        loop.copyFrom (ch, 0, track.audio, ch, loopStart, loop.getNumSamples());
+
     StateTestSupport::setRealValue (processor, ParameterIds::mode, 1.0f);
     processor.prepareToPlay (48000.0, 512);
-    const AudioFeed feed (processor, track.audio, 2);
+    const AudioFeed feed (processor, loop, 2);
 
     showPage (3);
     auto& start = button ("learnStartButton");
     const auto& status = processor.getLearnStatus();
     const auto hits = [&] { return status.hitCount.load(); };
 
-    shown.click (start);
-    EXPECT_EQ (start.getButtonText(), "STOP");
+    // The button acts on the press and shows the new state at once, before the engine has taken
+    // the command; the read-outs follow once it has.
+    const auto press = [&]
+    {
+        const auto centre = shown.editor.getLocalArea (start.getParentComponent(), start.getBounds()).getCentre().toFloat();
+        TestUtils::sendMouse (shown.window, centre, {});
+        TestUtils::sendMouse (shown.window, centre, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        const auto textOnPress = start.getButtonText();
+        TestUtils::sendMouse (shown.window, centre, {});
+        return textOnPress;
+    };
+
+    EXPECT_EQ (press(), "STOP");
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return hits() >= 3 && text ("learnStateLabel").startsWith ("LEARNING "); },
                                        12000)) << text ("learnStateLabel");
     EXPECT_EQ (start.getButtonText(), "STOP");
@@ -567,9 +603,10 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
     EXPECT_EQ (text ("learnModeLabel"), "MODE: KICK");
     ComponentImages::saveForViewing (ComponentImages::paint (shown.editor), "torb-tuning-learning");
 
-    shown.click (start);
-    EXPECT_EQ (start.getButtonText(), "START");
+    EXPECT_EQ (press(), "START");
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! status.learning.load() && text ("learnStateLabel").startsWith ("PROFILE"); }));
+    TestUtils::pumpMessages (60);
+    EXPECT_EQ (start.getButtonText(), "START");
     const auto stoppedAt = hits();
     EXPECT_GE (stoppedAt, 3);
     EXPECT_EQ (text ("learnStateLabel"), stoppedAt >= 10 ? "PROFILE COMPLETE"
@@ -581,7 +618,7 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
     EXPECT_EQ (hits(), stoppedAt) << "learning went on after STOP";
 
     // Started again, it runs until ten hits (or ten seconds) and stops by itself.
-    shown.click (start);
+    EXPECT_EQ (press(), "STOP");
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return status.learning.load(); }));
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! status.learning.load(); }, 12000));
     TestUtils::pumpMessages (60);

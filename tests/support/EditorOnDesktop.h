@@ -6,9 +6,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A product editor in a top-level window on the desktop, clicked through the window's native
-    peer as the system delivers a click: the event goes to whatever component lies under the
-    point, overlays and panels included. Hold a TestUtils::ScopedDisplayFocus while it exists. */
+/** A product editor in a top-level window on the desktop (which holds the display's focus lock),
+    clicked through the window's native peer as the system delivers a click: the event goes to
+    whatever component lies under the point, overlays and panels included. */
 class EditorOnDesktop
 {
 public:
@@ -17,8 +17,7 @@ public:
     {
         window.setSize (editor.getWidth(), editor.getHeight());
         window.addAndMakeVisible (editor);
-        TestUtils::addToDesktopLikeAHost (window);
-        window.setVisible (true);
+        window.show();
         TestUtils::pumpMessages (30);
     }
 
@@ -31,12 +30,7 @@ public:
     /** A left click at a point of the editor. */
     void clickAt (juce::Point<int> inEditor)
     {
-        const auto position = inEditor.toFloat();
-        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-
-        TestUtils::sendMouse (window, position, {});
-        TestUtils::sendMouse (window, position, left);
-        TestUtils::sendMouse (window, position, {});
+        TestUtils::sendClick (window, inEditor.toFloat());
         TestUtils::pumpMessages (10);
     }
 
@@ -46,6 +40,7 @@ public:
         clickAt (editor.getLocalArea (component.getParentComponent(), component.getBounds()).getCentre());
     }
 
+    // The window first: it takes the focus lock before the editor exists.
+    TestUtils::DesktopWindow<> window;
     TORBAPAudioProcessorEditor editor;
-    juce::Component window;
 };
