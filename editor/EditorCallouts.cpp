@@ -73,6 +73,10 @@ void TORBAPAudioProcessorEditor::closeStateMenu()
 
             box->setVisible (false);
 
+            // The editor no longer knows this box, so it could not take its look back if it
+            // closed during the fade; the hidden box needs it no more.
+            box->setLookAndFeel (nullptr);
+
             juce::Timer::callAfterDelay (stateMenuFadeMs, [safeBox = juce::Component::SafePointer<juce::Component> (box)]
             {
                 if (auto* fadedBox = safeBox.getComponent())

@@ -132,7 +132,8 @@ void TORBAPAudioProcessorEditor::handleCommandMessage (int commandId)
 
         case commandTogglePresetMenu:
         {
-            const bool wasOpen = presetCallout != nullptr;
+            const auto* before = presetCallout.getComponent();
+            const bool wasOpen = before != nullptr && before->isVisible();
             togglePresetMenu();
 
             // A click leaves the display's highlight to the pointer on it; after a key the

@@ -76,23 +76,11 @@ protected:
         return Access::stateMenuCallout (editor());
     }
 
-    /** A box over the preset bar registered as the open preset browser, with the preset bar
-        lit, as the browser's opening leaves them. */
+    /** Opens the preset browser as a click on the preset display does, and answers its box. */
     juce::Component* openBrowser()
     {
-        auto content = std::make_unique<juce::Component>();
-        content->setSize (300, 200);
-        const auto target = button ("presetDisplay").getBounds().translated (0, -12);
-        auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), target, &editor());
-        box.setLookAndFeel (Access::calloutLookAndFeel (editor()));
-        box.setArrowSize (0.0f);
-        box.addComponentListener (&editor());
-        Access::setPresetCallout (editor(), &box);
-
-        for (auto* barButton : presetBar())
-            barButton->setHoverLocked (true);
-
-        return &box;
+        editor().showPresetMenu();
+        return Access::presetCallout (editor());
     }
 
     bool presetBarLocked()
@@ -127,6 +115,9 @@ TEST_F (CalloutLifecycleTest, ClosingTheStateMenuTwiceFadesTheFirstBoxOutOnce)
     EXPECT_FALSE (clicksOnBox);
     EXPECT_FALSE (clicksOnMenu);
     EXPECT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating (box.getComponent()));
+
+    // Nor does it wear the editor's look any more: the editor may close before the box goes.
+    EXPECT_NE (&box->getLookAndFeel(), Access::calloutLookAndFeel (editor()));
 
     editor().closeStateMenu();
     EXPECT_EQ (Access::stateMenuCallout (editor()), nullptr);
@@ -164,6 +155,7 @@ TEST_F (CalloutLifecycleTest, AClickOutsideDismissesTheStateMenuAndClearsTheBook
 TEST_F (CalloutLifecycleTest, OpeningTheStateMenuClosesTheBrowserAndReleasesThePresetBar)
 {
     const SafeComponent browser (openBrowser());
+    ASSERT_NE (browser, nullptr);
     TestUtils::pumpMessages (50);
     ASSERT_TRUE (presetBarLocked());
 
@@ -178,20 +170,48 @@ TEST_F (CalloutLifecycleTest, OpeningTheStateMenuClosesTheBrowserAndReleasesTheP
     EXPECT_TRUE (Access::stateMenuCallout (editor())->isShowing());
 }
 
-TEST_F (CalloutLifecycleTest, ThePresetBarStaysLitWhileTheStateMenuShowsAfterTheBrowserWasHidden)
+TEST_F (CalloutLifecycleTest, OpeningTheBrowserClosesTheStateMenuWithItsFade)
 {
-    ASSERT_NE (openStateMenu(), nullptr);
+    const SafeComponent menu (openStateMenu());
+    ASSERT_NE (menu, nullptr);
+    TestUtils::pumpMessages (300);
+
     const SafeComponent browser (openBrowser());
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (Access::stateMenuCallout (editor()), nullptr);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr; }, 1000));
 
-    // The framework hides the browser (as after a click outside it) while the menu still shows.
-    browser->setVisible (false);
-    TestUtils::pumpUntil ([&] { return browser == nullptr; }, 1000);
-    TestUtils::pumpMessages (50);
-
-    EXPECT_EQ (Access::presetCallout (editor()), nullptr);
+    TestUtils::pumpMessages (300);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_TRUE (browser->isShowing());
     EXPECT_TRUE (presetBarLocked());
+}
 
-    // Once nothing shows, the release does its work.
+TEST_F (CalloutLifecycleTest, ThePresetBarStaysLitWhileACallOutStillShows)
+{
+    // The browser's box hidden by the framework (a click outside it) posts the release; when
+    // it arrives, a box that still shows keeps the preset bar lit.
+    const SafeComponent browser (openBrowser());
+    ASSERT_NE (browser, nullptr);
+    TestUtils::pumpMessages (300);
+    ASSERT_TRUE (presetBarLocked());
+
+    editor().releasePresetBarHover();
+    EXPECT_TRUE (presetBarLocked()) << "the browser still shows";
+
+    browser->setVisible (false);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return ! presetBarLocked(); }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return browser == nullptr; }, 1000));
+    EXPECT_EQ (Access::presetCallout (editor()), nullptr);
+
+    // The same with the state menu showing.
+    ASSERT_NE (openStateMenu(), nullptr);
+    for (auto* barButton : presetBar())
+        barButton->setHoverLocked (true);
+
+    editor().releasePresetBarHover();
+    EXPECT_TRUE (presetBarLocked()) << "the state menu still shows";
+
     editor().closeStateMenu();
     editor().releasePresetBarHover();
     EXPECT_FALSE (presetBarLocked());
@@ -204,10 +224,10 @@ TEST_F (CalloutLifecycleTest, ClosingTheEditorWithACallOutOpenOrFadingLeavesNoth
         stateMenu,
         fadingStateMenu,
         browser,
-        both
+        browserOverFadingStateMenu
     };
 
-    for (const auto opened : { Open::stateMenu, Open::fadingStateMenu, Open::browser, Open::both })
+    for (const auto opened : { Open::stateMenu, Open::fadingStateMenu, Open::browser, Open::browserOverFadingStateMenu })
     {
         SCOPED_TRACE (static_cast<int> (opened));
         open();
@@ -226,7 +246,7 @@ TEST_F (CalloutLifecycleTest, ClosingTheEditorWithACallOutOpenOrFadingLeavesNoth
         if (opened == Open::fadingStateMenu)
             editor().closeStateMenu();
 
-        if (opened == Open::browser || opened == Open::both)
+        if (opened == Open::browser || opened == Open::browserOverFadingStateMenu)
         {
             boxes.emplace_back (openBrowser());
             contents.emplace_back (boxes.back()->getChildComponent (0));
@@ -253,24 +273,35 @@ TEST_F (CalloutLifecycleTest, ClosingTheEditorWithACallOutOpenOrFadingLeavesNoth
 
 TEST_F (CalloutLifecycleTest, ACloseRequestFromAnotherThreadIsCarriedOutOnTheMessageThread)
 {
-    const SafeComponent menu (openStateMenu());
-    ASSERT_NE (menu, nullptr);
-    const SafeComponent browser (openBrowser());
-
-    std::thread other ([this]
+    struct Case
     {
-        editor().closeStateMenu();
-        editor().closePresetCallout();
-    });
-    other.join();
+        const char* name;
+        std::function<juce::Component*()> open;
+        std::function<void()> close;
+        std::function<juce::Component*()> current;
+    };
 
-    // Nothing was touched on the other thread; the posted requests close both.
-    EXPECT_EQ (Access::stateMenuCallout (editor()), menu.getComponent());
-    EXPECT_EQ (Access::presetCallout (editor()), browser.getComponent());
+    const Case cases[] {
+        { "state menu", [this] { return openStateMenu(); }, [this] { editor().closeStateMenu(); },
+          [this] { return Access::stateMenuCallout (editor()); } },
+        { "browser", [this] { return openBrowser(); }, [this] { editor().closePresetCallout(); },
+          [this] { return Access::presetCallout (editor()); } },
+    };
 
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr && browser == nullptr; }, 1000));
-    EXPECT_EQ (Access::stateMenuCallout (editor()), nullptr);
-    EXPECT_EQ (Access::presetCallout (editor()), nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const SafeComponent box (c.open());
+        ASSERT_NE (box, nullptr);
+
+        std::thread other (c.close);
+        other.join();
+
+        // Nothing was touched on the other thread; the posted request closes the box.
+        EXPECT_EQ (c.current(), box.getComponent());
+        EXPECT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr; }, 1000));
+        EXPECT_EQ (c.current(), nullptr);
+    }
 }
 
 TEST_F (CalloutLifecycleTest, ACloseRequestFromAnotherThreadOnceTheEditorIsClosingPostsNothing)

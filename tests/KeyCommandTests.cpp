@@ -52,6 +52,9 @@ protected:
     {
         ASSERT_NE (shown.editor, nullptr);
         ASSERT_TRUE (shown.focusEditor());
+
+        // Whatever flashed while the editor opened is over before the first key.
+        ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! find ("buttonFlashOverlay").isVisible(); }, 1000));
     }
 
     TORBAPAudioProcessorEditor& editor() { return *shown.editor; }
@@ -97,7 +100,6 @@ TEST_F (KeyCommandTest, IOpensAndClosesTheAdvancedPanel)
 TEST_F (KeyCommandTest, ASwitchesBetweenTheSlotsWithoutAFlash)
 {
     setRealValue (processor, "Tail", 321.0f);
-
     EXPECT_TRUE (shown.press (letter ('a')));
     EXPECT_FALSE (processor.isStateAActive());
     EXPECT_FALSE (button ("slotAButton").isSelected());
@@ -163,15 +165,50 @@ TEST_F (KeyCommandTest, GShowsAndHidesTheTuningPanel)
     EXPECT_FALSE (find ("tuningPanel").isVisible());
 }
 
-TEST_F (KeyCommandTest, PAndShiftWithAnArrowAreTakenAsCommands)
+TEST_F (KeyCommandTest, POpensAndClosesThePresetBrowserAndCannotReopenItAtOnce)
 {
-    for (const auto& key : { letter ('p'), letter ('P'), shifted (juce::KeyPress::rightKey),
-                             shifted (juce::KeyPress::leftKey) })
-    {
-        SCOPED_TRACE (key.getTextDescription());
-        EXPECT_TRUE (shown.press (key));
-        TestUtils::pumpMessages (300); // past the browser's reopen block
-    }
+    auto& display = button ("presetDisplay");
+
+    EXPECT_TRUE (shown.press (letter ('p')));
+    ASSERT_NE (Access::presetCallout (editor()), nullptr);
+    EXPECT_TRUE (Access::presetCallout (editor())->isShowing());
+
+    // After a key the display stays lit with its arrows while the browser is open.
+    TestUtils::pumpMessages (400);
+    EXPECT_TRUE (display.hoverLocked);
+    EXPECT_FLOAT_EQ (display.getHoverAmount(), 1.0f);
+    EXPECT_FLOAT_EQ (button ("nextPresetButton").getHoverAmount(), 1.0f);
+
+    // The browser is modal: its own box hears the keys now, so P closes it as the editor's
+    // command, as the host would deliver it.
+    editor().handleCommandMessage (TORBAPAudioProcessorEditor::commandTogglePresetMenu);
+    EXPECT_EQ (Access::presetCallout (editor()), nullptr);
+    EXPECT_FALSE (display.hoverLocked);
+
+    // Within 220 ms a P does not open it again; later it does.
+    ASSERT_TRUE (shown.focusEditor());
+    EXPECT_TRUE (shown.press (letter ('P')));
+    EXPECT_EQ (Access::presetCallout (editor()), nullptr);
+
+    TestUtils::pumpMessages (250);
+    EXPECT_TRUE (shown.press (letter ('P')));
+    EXPECT_NE (Access::presetCallout (editor()), nullptr);
+}
+
+TEST_F (KeyCommandTest, ShiftWithAnArrowStepsThroughThePresetsAndFlashesTheArrow)
+{
+    const auto path = [this] { return Access::cachedPresetPath (editor(), 0); };
+    ASSERT_EQ (path(), "Factory/Default");
+
+    EXPECT_TRUE (shown.press (shifted (juce::KeyPress::rightKey)));
+    const auto next = path();
+    EXPECT_NE (next, "Factory/Default");
+    EXPECT_EQ (find ("buttonFlashOverlay").getBounds(), button ("nextPresetButton").getBounds());
+    EXPECT_EQ (EditorTestSupport::watchFlash (find ("buttonFlashOverlay"), 500).pulses, 1);
+
+    EXPECT_TRUE (shown.press (shifted (juce::KeyPress::leftKey)));
+    EXPECT_EQ (path(), "Factory/Default");
+    EXPECT_EQ (find ("buttonFlashOverlay").getBounds(), button ("previousPresetButton").getBounds());
 }
 
 TEST_F (KeyCommandTest, PlainArrowsAndKeysWithCtrlOrAltAreNoCommands)

@@ -36,6 +36,9 @@ protected:
     {
         clearClipboard();
         ASSERT_NE (shown.editor, nullptr);
+
+        // Whatever flashed while the editor opened is over before the first click.
+        ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! flashOverlay().isVisible(); }, 1000));
     }
 
     TORBAPAudioProcessorEditor& editor() { return *shown.editor; }

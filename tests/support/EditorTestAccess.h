@@ -120,9 +120,6 @@ public:
     static juce::Component* stateMenuCallout (Editor& e) { return e.stateMenuCallout.getComponent(); }
     static juce::Component* presetCallout (Editor& e) { return e.presetCallout.getComponent(); }
 
-    /** Registers a box as the open preset browser, as the browser's opening does. */
-    static void setPresetCallout (Editor& e, juce::Component* box) { e.presetCallout = box; }
-
     /** Plays the editor's destructor having begun: every asynchronous path then stands still. */
     static void setClosing (Editor& e, bool closing) { e.isClosing = closing; }
 
