@@ -190,7 +190,9 @@ public:
     void saveUserPresetAs (const juce::String& name);
     void onSaveNameEntered (int result, const juce::String& text);
     void onOverwriteConfirmed (int result, const juce::String& cleanName);
-    void onDeleteConfirmed (int result);
+
+    /** Deletes the preset the confirmation named, when it lies in the User folder. */
+    void onDeleteConfirmed (int result, const juce::String& confirmedPath);
 
     //==============================================================================
     // Preset browser (EditorPresetBrowser.cpp)
@@ -251,6 +253,9 @@ private:
 
     /** Slot caches, index 0 (A) or 1 (B). */
     int activeSlot() const noexcept;
+
+    /** Copies a slot's baseline, dirty and has-baseline flags from the processor (EditorPresetBar.cpp). */
+    void copySlotCache (int slot);
 
     // Layout steps (EditorLayout.cpp)
     void layoutHeader();

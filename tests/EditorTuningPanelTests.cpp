@@ -194,9 +194,10 @@ TEST_F (TuningPanelTest, EachPageButtonShowsExactlyItsPagesControls)
         for (const auto* name : contents.others)
             expected.insert (&find (name));
 
+        // The click's flash over the page button lies in the panel while it runs: not a control.
         std::set<juce::Component*> visible;
         for (auto* child : find ("tuningPanel").getChildren())
-            if (child->isVisible())
+            if (child->isVisible() && child != &find ("buttonFlashOverlay"))
                 visible.insert (child);
 
         EXPECT_EQ (visible, expected) << "page " << page << ": " << visible.size() << " visible, "

@@ -19,17 +19,8 @@ ConfirmContent::ConfirmContent (const juce::String& title, const juce::String& m
     : confirmButton (orDefault (confirmText, "OK"), juce::Font (makeMediumFont (16.0f))),
       cancelButton (orDefault (cancelText, "CANCEL"), juce::Font (makeMediumFont (16.0f)))
 {
-    setUpHeaderRow (headerLabel, titleLabel, title);
-    addAndMakeVisible (headerLabel);
-    addAndMakeVisible (titleLabel);
-
-    // The message may quote a name the user typed, in any script: the font may fall back.
-    messageLabel.setText (message, juce::dontSendNotification);
-    messageLabel.setFont (juce::Font (makeMediumFontWithFallback (16.0f)));
-    messageLabel.resized();
-    messageLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-    messageLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (messageLabel);
+    addHeaderRow (headerLabel, titleLabel, title);
+    addMessageLabel (messageLabel, message);
 
     for (auto* button : { &confirmButton, &cancelButton })
     {

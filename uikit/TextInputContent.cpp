@@ -31,16 +31,8 @@ TextInputContent::TextInputContent (const juce::String& title, const juce::Strin
       cancelButton ("CANCEL", juce::Font (makeMediumFont (16.0f))),
       singleLine (isSingleLine ? 1 : 0)
 {
-    setUpHeaderRow (headerLabel, titleLabel, title);
-    addAndMakeVisible (headerLabel);
-    addAndMakeVisible (titleLabel);
-
-    messageLabel.setText (message, juce::dontSendNotification);
-    messageLabel.setFont (juce::Font (makeMediumFontWithFallback (16.0f)));
-    messageLabel.resized();
-    messageLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-    messageLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (messageLabel);
+    addHeaderRow (headerLabel, titleLabel, title);
+    addMessageLabel (messageLabel, message);
 
     // Names may be typed in any script: the field's font falls back where Montserrat has no glyph.
     textEditor.setMultiLine (! isSingleLine, ! isSingleLine);

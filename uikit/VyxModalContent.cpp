@@ -4,6 +4,7 @@
 #include "uikit/CardPainter.h"
 #include "uikit/Fonts.h"
 #include "uikit/MeasureTextWidth.h"
+#include "uikit/ModalMessageLabel.h"
 
 namespace VyxDialog
 {
@@ -25,7 +26,7 @@ void VyxModalContent::paint (juce::Graphics& g)
     paintCard (g, getLocalBounds().toFloat(), style);
 }
 
-void VyxModalContent::setUpHeaderRow (juce::Label& headerLabel, juce::Label& titleLabel, const juce::String& title)
+void VyxModalContent::addHeaderRow (juce::Label& headerLabel, juce::Label& titleLabel, const juce::String& title)
 {
     headerLabel.setText (makersMark, juce::dontSendNotification);
     headerLabel.setFont (juce::Font (makeBoldFont (16.0f)));
@@ -36,7 +37,18 @@ void VyxModalContent::setUpHeaderRow (juce::Label& headerLabel, juce::Label& tit
     {
         label->setColour (juce::Label::textColourId, headerTextColour);
         label->setJustificationType (juce::Justification::centredLeft);
+        addAndMakeVisible (*label);
     }
+}
+
+void VyxModalContent::addMessageLabel (Vyxsen::ui::ModalMessageLabel& messageLabel, const juce::String& message)
+{
+    messageLabel.setText (message, juce::dontSendNotification);
+    messageLabel.setFont (juce::Font (makeMediumFontWithFallback (16.0f)));
+    messageLabel.resized();
+    messageLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    messageLabel.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (messageLabel);
 }
 
 void VyxModalContent::layOutHeaderRow (juce::Label& headerLabel, juce::Label& titleLabel, int bandHeight) const

@@ -6,6 +6,11 @@
 
 class BarButton;
 
+namespace Vyxsen::ui
+{
+class ModalMessageLabel;
+}
+
 namespace VyxDialog
 {
 /** The base of every dialog content: a card with rounded corners that brings its own
@@ -31,8 +36,12 @@ public:
     static constexpr int buttonTopFromBottom = 54;
 
 protected:
-    /** Sets up the maker's mark and the title label of the header row. */
-    static void setUpHeaderRow (juce::Label& headerLabel, juce::Label& titleLabel, const juce::String& title);
+    /** Sets up the maker's mark and the title label of the header row and shows them. */
+    void addHeaderRow (juce::Label& headerLabel, juce::Label& titleLabel, const juce::String& title);
+
+    /** Shows the message, white and centred. It may quote a name the user typed, in any script,
+        so its font falls back where the embedded one has no glyph. */
+    void addMessageLabel (Vyxsen::ui::ModalMessageLabel& messageLabel, const juce::String& message);
 
     /** Lays the header row out along the top band of the given height. */
     void layOutHeaderRow (juce::Label& headerLabel, juce::Label& titleLabel, int bandHeight) const;

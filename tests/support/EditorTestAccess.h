@@ -110,8 +110,18 @@ public:
         return false;
     }
 
-    static bool presetNameListValid (const Editor& e) { return e.presetNameListValid; }
     static const std::vector<PresetNameEntry>& presetNameList (const Editor& e) { return e.presetNameList; }
+    static bool presetNameListValid (const Editor& e) { return e.presetNameListValid; }
+    static juce::Component* presetCalloutContent (const Editor& e) { return e.presetCalloutContent.getComponent(); }
+    static PresetFolderStates& folderOpenStates (Editor& e) { return e.folderOpenStates; }
+    static int modalCount (const Editor& e) { return e.modalOverlays.getModalCount(); }
+
+    /** The open call-out boxes (the state menu's and the preset browser's), or null. */
+    static juce::Component* stateMenuCallout (Editor& e) { return e.stateMenuCallout.getComponent(); }
+    static juce::Component* presetCallout (Editor& e) { return e.presetCallout.getComponent(); }
+
+    /** Plays the editor's destructor having begun: every asynchronous path then stands still. */
+    static void setClosing (Editor& e, bool closing) { e.isClosing = closing; }
 
     /** The change flags' consumer, run as the poller would on its next tick. */
     static void runPollerTick (Editor& e) { e.refreshPoller.timerCallback(); }
