@@ -172,7 +172,8 @@ TEST_P (TORBEditorOnScreen, EveryMainControlSitsWhereTheLayoutPutsItOverTheCapti
 }
 
 // A kick track playing in real time while the editor shows: the waveform scrolls in with its
-// input curve and, in Mode Kick, the detector line.
+// input curve and, in Mode Kick, the detector line, until it fills the display (5 seconds at the
+// default graph speed). scripts/screenshot keeps this picture for the README.
 TEST_P (TORBEditorOnScreen, TheWaveformShowsAKickTrackPlayingInRealTime)
 {
     ASSERT_TRUE (DrumTracks::isKitInstalled()) << "install the package " << DrumTracks::kitPackage;
@@ -205,7 +206,7 @@ TEST_P (TORBEditorOnScreen, TheWaveformShowsAKickTrackPlayingInRealTime)
         }
     });
 
-    TestUtils::pumpMessages (3500);
+    TestUtils::pumpMessages (5500);
 
     // Inside the display's outline: the input's blue-grey fill and the detector's light line.
     const auto problems = screenshotAndCheck (window, "torb-hosted-playing", [this] (const juce::Image& shot)
