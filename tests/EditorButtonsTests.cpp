@@ -5,6 +5,7 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 #include "support/EditorOnDesktop.h"
 #include "support/EditorTestAccess.h"
+#include "support/ParameterWatcher.h"
 #include "support/ScopedConfigFolder.h"
 #include "support/StateTestSupport.h"
 #include "uikit/ShortcutPreference.h"
@@ -14,26 +15,6 @@
 namespace
 {
 using Access = TORBAPAudioProcessorEditorTestAccess;
-
-/** Counts the change gestures of one parameter. */
-class GestureCounter : public juce::AudioProcessorParameter::Listener
-{
-public:
-    explicit GestureCounter (juce::AudioProcessorParameter& parameterToWatch)
-        : parameter (parameterToWatch)
-    {
-        parameter.addListener (this);
-    }
-
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0;
-    int ends = 0;
-};
 
 /** Takes the addresses the editor opens instead of starting a browser. */
 class LaunchRecorder
@@ -76,7 +57,7 @@ protected:
 TEST_F (EditorButtonsTest, EachModeButtonSetsTheModeInOneGestureAndIsTheOnlyOneSelected)
 {
     const char* const names[] { "basicButton", "kickButton", "snareButton", "tomsButton" };
-    GestureCounter gestures (parameter (ParameterIds::mode));
+    TestUtils::ParameterWatcher gestures (parameter (ParameterIds::mode));
 
     for (const int index : { 2, 1, 3, 0, 3 })
     {
@@ -88,8 +69,8 @@ TEST_F (EditorButtonsTest, EachModeButtonSetsTheModeInOneGestureAndIsTheOnlyOneS
             EXPECT_EQ (button (names[other]).isSelected(), other == index) << names[other] << " after " << names[index];
     }
 
-    EXPECT_EQ (gestures.begins, 5);
-    EXPECT_EQ (gestures.ends, 5);
+    EXPECT_EQ (gestures.gestureBegins, 5);
+    EXPECT_EQ (gestures.gestureEnds, 5);
 
     // And back from the parameter: the host's automation selects the button on the next tick.
     StateTestSupport::setRealValue (processor, ParameterIds::mode, 1.0f);
@@ -99,19 +80,19 @@ TEST_F (EditorButtonsTest, EachModeButtonSetsTheModeInOneGestureAndIsTheOnlyOneS
 
 TEST_F (EditorButtonsTest, BypassAndMixingSwitchInOneGesturePerClick)
 {
-    GestureCounter bypassGestures (parameter (ParameterIds::bypass));
+    TestUtils::ParameterWatcher bypassGestures (parameter (ParameterIds::bypass));
     shown.click (button ("bypassButton"));
     EXPECT_EQ (StateTestSupport::realValue (processor, ParameterIds::bypass), 1.0f);
     shown.click (button ("bypassButton"));
     EXPECT_EQ (StateTestSupport::realValue (processor, ParameterIds::bypass), 0.0f);
-    EXPECT_EQ (bypassGestures.begins, 2);
-    EXPECT_EQ (bypassGestures.ends, 2);
+    EXPECT_EQ (bypassGestures.gestureBegins, 2);
+    EXPECT_EQ (bypassGestures.gestureEnds, 2);
 
     // The Mixing switch lies on the advanced panel.
     shown.click (button ("advancedToggle"));
     ASSERT_TRUE (find ("advancedPanel").isVisible());
 
-    GestureCounter mixingGestures (parameter (ParameterIds::mixing));
+    TestUtils::ParameterWatcher mixingGestures (parameter (ParameterIds::mixing));
     auto& mixing = button ("mixingButton");
     const bool wasOn = StateTestSupport::realValue (processor, ParameterIds::mixing) > 0.5f;
 
@@ -122,8 +103,8 @@ TEST_F (EditorButtonsTest, BypassAndMixingSwitchInOneGesturePerClick)
     shown.click (mixing);
     EXPECT_EQ (StateTestSupport::realValue (processor, ParameterIds::mixing) > 0.5f, wasOn);
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return mixing.getButtonText() == (wasOn ? "MIXING" : "LIVE"); }));
-    EXPECT_EQ (mixingGestures.begins, 2);
-    EXPECT_EQ (mixingGestures.ends, 2);
+    EXPECT_EQ (mixingGestures.gestureBegins, 2);
+    EXPECT_EQ (mixingGestures.gestureEnds, 2);
 }
 
 //==============================================================================

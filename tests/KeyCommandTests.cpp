@@ -4,6 +4,7 @@
 
 #include "support/EditorTestSupport.h"
 #include "support/EditorWindowTestSupport.h"
+#include "support/ParameterWatcher.h"
 #include "support/ScopedConfigFolder.h"
 #include "uikit/EmbeddedDialogs.h"
 
@@ -27,23 +28,6 @@ juce::KeyPress shifted (int keyCode)
 {
     return juce::KeyPress (keyCode, juce::ModifierKeys::shiftModifier, 0);
 }
-
-/** Counts the change gestures of one parameter. */
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override {}
-
-    void parameterGestureChanged (int, bool starting) override
-    {
-        if (starting)
-            ++begun;
-        else
-            ++ended;
-    }
-
-    int begun = 0;
-    int ended = 0;
-};
 
 class KeyCommandTest : public ::testing::Test
 {
@@ -117,20 +101,17 @@ TEST_F (KeyCommandTest, ASwitchesBetweenTheSlotsWithoutAFlash)
 TEST_F (KeyCommandTest, BTogglesBypassEachTimeInAGestureOfItsOwn)
 {
     auto* bypass = processor.getValueTreeState().getParameter ("Bypass");
-    GestureCounter gestures;
-    bypass->addListener (&gestures);
+    TestUtils::ParameterWatcher gestures (*bypass);
 
     EXPECT_TRUE (shown.press (letter ('b')));
     EXPECT_EQ (realValue (processor, "Bypass"), 1.0f);
-    EXPECT_EQ (gestures.begun, 1);
-    EXPECT_EQ (gestures.ended, 1);
+    EXPECT_EQ (gestures.gestureBegins, 1);
+    EXPECT_EQ (gestures.gestureEnds, 1);
 
     EXPECT_TRUE (shown.press (letter ('B')));
     EXPECT_EQ (realValue (processor, "Bypass"), 0.0f);
-    EXPECT_EQ (gestures.begun, 2);
-    EXPECT_EQ (gestures.ended, 2);
-
-    bypass->removeListener (&gestures);
+    EXPECT_EQ (gestures.gestureBegins, 2);
+    EXPECT_EQ (gestures.gestureEnds, 2);
 }
 
 TEST_F (KeyCommandTest, CCopiesTheActiveSlotIntoTheOtherAndFlashesTheTargetTwice)

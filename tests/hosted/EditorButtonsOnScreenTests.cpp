@@ -7,7 +7,9 @@
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
 #include "support/DesktopTestSupport.h"
+#include "support/ParameterWatcher.h"
 #include "support/ScopedConfigFolder.h"
+#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -17,38 +19,6 @@
 namespace
 {
 /** Makes the next editor open at a scale, as the scale menu leaves it in the maker's folder. */
-void storeInterfaceScale (const juce::File& configFolder, int percent)
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Rescale-TORB";
-    options.filenameSuffix = "settings";
-    options.folderName = "Vyxsen";
-
-    juce::PropertiesFile settings (configFolder.getChildFile ("Vyxsen").getChildFile ("Rescale-TORB.settings"), options);
-    settings.setValue ("percent", percent);
-    ASSERT_TRUE (settings.saveIfNeeded());
-}
-
-/** Counts the change gestures of one hosted parameter. */
-class GestureCounter : public juce::AudioProcessorParameter::Listener
-{
-public:
-    explicit GestureCounter (juce::AudioProcessorParameter& parameterToWatch)
-        : parameter (parameterToWatch)
-    {
-        parameter.addListener (this);
-    }
-
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0;
-    int ends = 0;
-};
-
 /** Puts a stand-in for xdg-open first on the PATH: the address the editor hands to the system's
     browser launcher lands in a file instead of a browser. */
 class RecordedBrowser
@@ -89,7 +59,7 @@ class EditorButtonsOnScreen : public testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        storeInterfaceScale (config.getFolder(), GetParam());
+        ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
         host = std::make_unique<TestUtils::HostedPlugin>();
         ASSERT_NE (host->instance, nullptr) << host->loadError;
         window = std::make_unique<HostedEditorWindow> (*host->instance, HostedEditorWindow::defaultPosition, 400);
@@ -182,7 +152,7 @@ TEST_P (EditorButtonsOnScreen, TheModeButtonsAndTheModeParameterFollowEachOther)
 {
     auto& mode = parameter ("Mode");
     ASSERT_EQ (mode.getText (0.0f, 100), "Basic");
-    GestureCounter gestures (mode);
+    TestUtils::ParameterWatcher gestures (mode);
 
     for (const int index : { 1, 3, 2, 0 })
     {
@@ -191,8 +161,8 @@ TEST_P (EditorButtonsOnScreen, TheModeButtonsAndTheModeParameterFollowEachOther)
             << "Mode after a click on button " << index << ": " << mode.getValue();
     }
 
-    EXPECT_EQ (gestures.begins, 4);
-    EXPECT_EQ (gestures.ends, 4);
+    EXPECT_EQ (gestures.gestureBegins, 4);
+    EXPECT_EQ (gestures.gestureEnds, 4);
 
     // The host's automation selects SNARE on the screen.
     mode.setValueNotifyingHost (2.0f / 3.0f);
@@ -210,12 +180,12 @@ TEST_P (EditorButtonsOnScreen, TheModeButtonsAndTheModeParameterFollowEachOther)
 TEST_P (EditorButtonsOnScreen, BypassSwitchesInOneGesturePerClickAndDimsTheControls)
 {
     auto& bypass = parameter ("Bypass");
-    GestureCounter gestures (bypass);
+    TestUtils::ParameterWatcher gestures (bypass);
 
     click (807.0f, 32.0f);
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return bypass.getValue() > 0.5f; }));
-    EXPECT_EQ (gestures.begins, 1);
-    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_EQ (gestures.gestureBegins, 1);
+    EXPECT_EQ (gestures.gestureEnds, 1);
 
     auto problems = screenshotAndCheck ("torb-buttons-bypassed", [] (const auto& at)
     {
@@ -227,8 +197,8 @@ TEST_P (EditorButtonsOnScreen, BypassSwitchesInOneGesturePerClickAndDimsTheContr
 
     click (807.0f, 32.0f);
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return bypass.getValue() < 0.5f; }));
-    EXPECT_EQ (gestures.begins, 2);
-    EXPECT_EQ (gestures.ends, 2);
+    EXPECT_EQ (gestures.gestureBegins, 2);
+    EXPECT_EQ (gestures.gestureEnds, 2);
 
     problems = screenshotAndCheck ("torb-buttons-not-bypassed", [] (const auto& at)
     {
@@ -262,11 +232,11 @@ TEST_P (EditorButtonsOnScreen, TheAdvancedPanelOpensWithTheMixingSwitchThatFollo
     });
     EXPECT_TRUE (problems.isEmpty()) << problems.joinIntoString ("\n");
 
-    GestureCounter gestures (mixing);
+    TestUtils::ParameterWatcher gestures (mixing);
     click (808.0f, 96.0f);
     EXPECT_TRUE (TestUtils::pumpUntil ([&] { return mixing.getValue() < 0.5f; }));
-    EXPECT_EQ (gestures.begins, 1);
-    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_EQ (gestures.gestureBegins, 1);
+    EXPECT_EQ (gestures.gestureEnds, 1);
 
     problems = screenshotAndCheck ("torb-buttons-live", [] (const auto& at)
     {

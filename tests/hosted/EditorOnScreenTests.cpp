@@ -8,6 +8,7 @@
 #include "support/AudioTestUtils.h"
 #include "support/DrumTracks.h"
 #include "support/ScopedConfigFolder.h"
+#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,6 @@ namespace
 constexpr int designWidth = 880;
 constexpr int designHeight = 416;
 
-/** Makes the next editor open at a scale, as the scale menu leaves it in the maker's folder. */
-void storeInterfaceScale (const juce::File& configFolder, int percent)
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Rescale-TORB";
-    options.filenameSuffix = "settings";
-    options.folderName = "Vyxsen";
-
-    const auto file = configFolder.getChildFile ("Vyxsen").getChildFile ("Rescale-TORB.settings");
-    file.getParentDirectory().createDirectory();
-    juce::PropertiesFile settings (file, options);
-    settings.setValue ("percent", percent);
-    ASSERT_TRUE (settings.saveIfNeeded());
-}
-
 bool isAccent (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 130 && c.getGreen() < 140; }
 bool isPinkKnob (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 110 && c.getGreen() < 140; }
 bool isWhiteKnob (juce::Colour c) { return c.getBrightness() > 0.8f && c.getSaturation() < 0.15f; }
@@ -45,7 +31,7 @@ class TORBEditorOnScreen : public testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        storeInterfaceScale (config.getFolder(), GetParam());
+        ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
         host = std::make_unique<TestUtils::HostedPlugin>();
         ASSERT_NE (host->instance, nullptr) << host->loadError;
     }

@@ -8,6 +8,7 @@
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
 #include "support/ScopedConfigFolder.h"
+#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,9 @@ protected:
     void SetUp() override
     {
         if (GetParam() != 100)
-            storeInterfaceScale (GetParam());
+        {
+            ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
+        }
 
         host = std::make_unique<TestUtils::HostedPlugin>();
         ASSERT_NE (host->instance, nullptr) << host->loadError;
@@ -50,21 +53,6 @@ protected:
     {
         window.reset();
         host.reset();
-    }
-
-    /** Makes the next editor open at a scale, as the scale menu leaves it in the maker's folder. */
-    void storeInterfaceScale (int percent) const
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = "Rescale-TORB";
-        options.filenameSuffix = "settings";
-        options.folderName = "Vyxsen";
-
-        const auto file = config.getFolder().getChildFile ("Vyxsen").getChildFile ("Rescale-TORB.settings");
-        file.getParentDirectory().createDirectory();
-        juce::PropertiesFile settings (file, options);
-        settings.setValue ("percent", percent);
-        ASSERT_TRUE (settings.saveIfNeeded());
     }
 
     float scale() const { return static_cast<float> (GetParam()) / 100.0f; }

@@ -8,6 +8,7 @@
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
 #include "support/ScopedConfigFolder.h"
+#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -155,27 +156,13 @@ protected:
         TestUtils::pumpMessages (200);
     }
 
-    /** Makes the next editor open at this test's scale. */
-    void storeInterfaceScale() const
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = "Rescale-TORB";
-        options.filenameSuffix = "settings";
-        options.folderName = "Vyxsen";
-        const auto file = config.getFolder().getChildFile ("Vyxsen").getChildFile ("Rescale-TORB.settings");
-        file.getParentDirectory().createDirectory();
-        juce::PropertiesFile settings (file, options);
-        settings.setValue ("percent", GetParam());
-        settings.saveIfNeeded();
-    }
-
     StateTestSupport::ScopedConfigFolder config;
     TestUtils::HostedPlugin first;
 };
 
 TEST_P (StateMenuOnScreen, ARightClickOnAOpensTheMenuAndCopyAToBCopiesTheSlot)
 {
-    storeInterfaceScale();
+    ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
     setText (*first.instance, "Tail", "432");
 
     const HostedEditorWindow window (*first.instance, HostedEditorWindow::defaultPosition, 400);
@@ -221,7 +208,7 @@ TEST_P (StateMenuOnScreen, ARightClickOnAOpensTheMenuAndCopyAToBCopiesTheSlot)
 
 TEST_P (StateMenuOnScreen, ResetToDefaultResetsTheSlotAndKeepsBypass)
 {
-    storeInterfaceScale();
+    ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
     setText (*first.instance, "Tail", "432");
     parameterNamed (*first.instance, "Bypass")->setValueNotifyingHost (1.0f);
 
@@ -241,7 +228,7 @@ TEST_P (StateMenuOnScreen, ResetToDefaultResetsTheSlotAndKeepsBypass)
 
 TEST_P (StateMenuOnScreen, ClosingTheEditorWithTheMenuOpenOrFadingLeavesNothingBehind)
 {
-    storeInterfaceScale();
+    ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
 
     for (const bool fading : { false, true })
     {

@@ -4,6 +4,7 @@
 #include "support/ComponentImages.h"
 #include "support/DesktopTestSupport.h"
 #include "support/StateTestSupport.h"
+#include "support/StoredInterfaceScale.h"
 #include "uikit/Fonts.h"
 #include "uikit/RescaleEditor.h"
 
@@ -86,32 +87,15 @@ protected:
                           timeoutMs);
     }
 
-    juce::File scaleFile() const
-    {
-        return config.getFolder().getChildFile ("Vyxsen").getChildFile ("Rescale-TORB.settings");
-    }
+    juce::File scaleFile() const { return interfaceScaleFile (config.getFolder()); }
 
-    void writeScaleFile (int percent)
-    {
-        juce::PropertiesFile file (scaleFile(), surfaceOptions());
-        file.setValue ("percent", percent);
-        ASSERT_TRUE (file.save());
-    }
+    void writeScaleFile (int percent) { ASSERT_TRUE (storeInterfaceScale (config.getFolder(), percent)); }
 
     /** The stored "percent", or 0 when the file or the key is missing. */
     int readScaleFile() const
     {
-        const juce::PropertiesFile file (scaleFile(), surfaceOptions());
+        const juce::PropertiesFile file (scaleFile(), interfaceScaleOptions());
         return file.getIntValue ("percent", 0);
-    }
-
-    static juce::PropertiesFile::Options surfaceOptions()
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = "Rescale-TORB";
-        options.filenameSuffix = "settings";
-        options.folderName = "Vyxsen";
-        return options;
     }
 
     /** The window's picture, kept for looking at (ComponentImages::saveForViewing). */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/WaveformDisplay.h"
+#include "support/ParameterWatcher.h"
 #include "support/ProcessorHarness.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -43,28 +44,4 @@ inline void pushRecords (TORBAPAudioProcessor& processor, int first, int count,
         records.push_back (make (first + i));
     processor.getWaveformFifo().push (records.data(), count);
 }
-
-/** Counts the gestures and value changes of one parameter, through its own listener interface. */
-struct ParameterWatcher : private juce::AudioProcessorParameter::Listener
-{
-    explicit ParameterWatcher (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~ParameterWatcher() override { parameter.removeListener (this); }
-
-    int gestureBegins = 0;
-    int gestureEnds = 0;
-    int valueChanges = 0;
-    bool changedOutsideGesture = false;
-
-private:
-    void parameterValueChanged (int, float) override
-    {
-        ++valueChanges;
-        if (gestureBegins == gestureEnds)
-            changedOutsideGesture = true;
-    }
-
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? gestureBegins : gestureEnds); }
-
-    juce::AudioProcessorParameter& parameter;
-};
 } // namespace TestUtils
