@@ -1,7 +1,8 @@
 #include "editor/ThresholdScale.h"
 #include "editor/ThresholdThumbSlider.h"
+#include "editor/WaveformDisplay.h"
 #include "support/ComponentImages.h"
-#include "support/WaveformTestSupport.h"
+#include "support/ParameterWatcher.h"
 
 #include <gtest/gtest.h>
 

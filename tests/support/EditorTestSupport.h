@@ -6,7 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
+#include <unistd.h>
 
 /** Helpers for tests of the product editor on a real processor. */
 namespace EditorTestSupport
@@ -59,6 +59,6 @@ inline juce::int64 residentBytes()
 {
     const auto statm = juce::File ("/proc/self/statm").loadFileAsString();
     const auto pages = juce::StringArray::fromTokens (statm, " ", {});
-    return pages.size() > 1 ? pages[1].getLargeIntValue() * 4096 : 0;
+    return pages.size() > 1 ? pages[1].getLargeIntValue() * static_cast<juce::int64> (::sysconf (_SC_PAGESIZE)) : 0;
 }
 } // namespace EditorTestSupport

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/WaveformDisplay.h"
-#include "support/ParameterWatcher.h"
 #include "support/ProcessorHarness.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
