@@ -122,8 +122,8 @@ TEST_F (CalloutLifecycleTest, ClosingTheStateMenuTwiceFadesTheFirstBoxOutOnce)
     editor().closeStateMenu();
     EXPECT_EQ (Access::stateMenuCallout (editor()), nullptr);
 
-    // Deleted with its menu within the fade's 250 ms; the modal state ends with it.
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr && menu == nullptr; }, 400));
+    // Deleted with its menu once the fade is over; the modal state ends with it.
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr && menu == nullptr; }));
     EXPECT_EQ (modalComponents(), 0);
 }
 
@@ -140,10 +140,10 @@ TEST_F (CalloutLifecycleTest, AClickOutsideDismissesTheStateMenuAndClearsTheBook
     const auto tailBefore = processor.getValueTreeState().getParameter ("Tail")->getValue();
     shown->click (shown->centreOf (*Access::find (editor(), "tailKnob")));
 
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr; }));
     EXPECT_EQ (Access::stateMenuCallout (editor()), nullptr);
     EXPECT_EQ (modalComponents(), 0);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return ! button ("presetDisplay").hoverLocked; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return ! button ("presetDisplay").hoverLocked; }));
     EXPECT_FALSE (presetBarLocked());
     EXPECT_EQ (processor.getValueTreeState().getParameter ("Tail")->getValue(), tailBefore)
         << "the dismissing click does not reach the knob";
@@ -165,7 +165,7 @@ TEST_F (CalloutLifecycleTest, OpeningTheStateMenuClosesTheBrowserAndReleasesTheP
 
     EXPECT_EQ (Access::presetCallout (editor()), nullptr);
     EXPECT_FALSE (presetBarLocked());
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return browser == nullptr; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return browser == nullptr; }));
     ASSERT_NE (Access::stateMenuCallout (editor()), nullptr);
     EXPECT_TRUE (Access::stateMenuCallout (editor())->isShowing());
 }
@@ -179,7 +179,7 @@ TEST_F (CalloutLifecycleTest, OpeningTheBrowserClosesTheStateMenuWithItsFade)
     const SafeComponent browser (openBrowser());
     ASSERT_NE (browser, nullptr);
     EXPECT_EQ (Access::stateMenuCallout (editor()), nullptr);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr; }));
 
     TestUtils::pumpMessages (300);
     ASSERT_NE (browser, nullptr);
@@ -200,8 +200,8 @@ TEST_F (CalloutLifecycleTest, ThePresetBarStaysLitWhileACallOutStillShows)
     EXPECT_TRUE (presetBarLocked()) << "the browser still shows";
 
     browser->setVisible (false);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return ! presetBarLocked(); }, 1000));
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return browser == nullptr; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return ! presetBarLocked(); }));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return browser == nullptr; }));
     EXPECT_EQ (Access::presetCallout (editor()), nullptr);
 
     // The same with the state menu showing.
@@ -299,7 +299,7 @@ TEST_F (CalloutLifecycleTest, ACloseRequestFromAnotherThreadIsCarriedOutOnTheMes
 
         // Nothing was touched on the other thread; the posted request closes the box.
         EXPECT_EQ (c.current(), box.getComponent());
-        EXPECT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr; }, 1000));
+        EXPECT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr; }));
         EXPECT_EQ (c.current(), nullptr);
     }
 }
@@ -327,7 +327,7 @@ TEST_F (CalloutLifecycleTest, ACloseRequestFromAnotherThreadOnceTheEditorIsClosi
 
     Access::setClosing (editor(), false);
     editor().closeStateMenu();
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr; }));
 }
 
 TEST_F (CalloutLifecycleTest, ACloseRequestFromAnotherThreadDuringTheDestructorIsHarmless)
@@ -347,7 +347,7 @@ TEST_F (CalloutLifecycleTest, ACloseRequestFromAnotherThreadDuringTheDestructorI
     shown->close();
     EXPECT_TRUE (CloseRequestOnDeletion::requestedWhileClosing);
 
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr && browser == nullptr; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return menu == nullptr && browser == nullptr; }));
     TestUtils::pumpMessages (300);
     EXPECT_EQ (modalComponents(), 0);
 }

@@ -114,8 +114,9 @@ TEST_F (EditorButtonsTest, SlotButtonsSwitchTheSlotAndAClickOnTheActiveOneStillR
     auto& b = button ("slotBButton");
     ASSERT_TRUE (processor.isStateAActive());
 
+    // The guard lasts a moment only: each click is looked at before the message loop turns.
     StateTestSupport::setRealValue (processor, ParameterIds::tail, 700.0f);
-    shown.click (b);
+    shown.sendClickAt (shown.centreOf (b));
     EXPECT_FALSE (processor.isStateAActive());
     EXPECT_TRUE (b.isSelected());
     EXPECT_FALSE (a.isSelected());
@@ -131,7 +132,7 @@ TEST_F (EditorButtonsTest, SlotButtonsSwitchTheSlotAndAClickOnTheActiveOneStillR
 
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! shown.editor.isInLoadGuard(); }));
     button ("presetDisplay").setButtonText ("stale");
-    shown.click (a);
+    shown.sendClickAt (shown.centreOf (a));
     EXPECT_TRUE (processor.isStateAActive());
     EXPECT_TRUE (shown.editor.isInLoadGuard());
     EXPECT_TRUE (button ("presetDisplay").getButtonText().startsWith ("Default"));
@@ -143,7 +144,7 @@ TEST_F (EditorButtonsTest, TheInfoPanelOpensFromTheLogoAndFadesInAndOut)
     auto& info = find ("infoPanel");
     auto& animator = Access::overlayAnimator (shown.editor);
 
-    shown.clickAt ({ 96, 32 });
+    shown.sendClickAt ({ 96, 32 });
     EXPECT_TRUE (info.isVisible());
     EXPECT_TRUE (find ("panelDismissOverlay").isVisible());
     EXPECT_TRUE (animator.isAnimating (&info));
@@ -152,7 +153,7 @@ TEST_F (EditorButtonsTest, TheInfoPanelOpensFromTheLogoAndFadesInAndOut)
     EXPECT_EQ (info.getAlpha(), 1.0f);
 
     // A second click on the logo closes it; the proxy image carries the fade.
-    shown.clickAt ({ 96, 32 });
+    shown.sendClickAt ({ 96, 32 });
     EXPECT_FALSE (info.isVisible());
     EXPECT_FALSE (find ("panelDismissOverlay").isVisible());
     EXPECT_TRUE (animator.isAnimating (&info));
@@ -171,7 +172,7 @@ TEST_F (EditorButtonsTest, TheAdvancedToggleShowsAndHidesItsPanelWithFades)
     auto& toggle = button ("advancedToggle");
     auto& animator = Access::overlayAnimator (shown.editor);
 
-    shown.click (toggle);
+    shown.sendClickAt (shown.centreOf (toggle));
     EXPECT_TRUE (toggle.getToggleState());
     EXPECT_EQ (toggle.getButtonText(), "-");
     EXPECT_TRUE (panel.isVisible());
@@ -179,7 +180,7 @@ TEST_F (EditorButtonsTest, TheAdvancedToggleShowsAndHidesItsPanelWithFades)
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! animator.isAnimating (&panel); }));
     EXPECT_EQ (panel.getAlpha(), 1.0f);
 
-    shown.click (toggle);
+    shown.sendClickAt (shown.centreOf (toggle));
     EXPECT_FALSE (toggle.getToggleState());
     EXPECT_EQ (toggle.getButtonText(), "+");
     EXPECT_FALSE (panel.isVisible());

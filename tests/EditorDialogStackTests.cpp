@@ -71,11 +71,12 @@ TEST_F (EditorDialogStackTest, ADialogOpenedFromAnothersAnswerLiesOnTopWhileTheF
     ASSERT_NE (nameHost, nullptr);
     EXPECT_EQ (Access::modalCount (*editor), 1);
 
-    // The name's answer shows the overwrite question at once, while the name dialog fades out.
+    // The name's answer shows the overwrite question at once, while the name dialog fades out:
+    // looked at as soon as the click has been handled.
     auto* nameDialog = topContent<VyxDialog::PresetNameContent>();
     nameDialog->textEditor.setText ("My Preset");
     nameDialog->primaryButton.triggerClick();
-    TestUtils::pumpMessages (20);
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return topHost() != nameHost; }));
 
     auto* question = topHost();
     ASSERT_NE (question, nullptr);

@@ -87,7 +87,7 @@ TEST_F (HostedEditorFocusTest, AClickGivesTheProductEditorTheKeys)
                                                 Click { { 752.0f, 30.0f }, "+" } })      // the "+" toggle
     {
         click (position);
-        ASSERT_TRUE (pumpUntil ([&] { return focusIsInsideTheProductEditor(); }, 1000))
+        ASSERT_TRUE (pumpUntil ([&] { return focusIsInsideTheProductEditor(); }))
             << position.toString() << " gave the focus to "
             << (juce::Component::getCurrentlyFocusedComponent() != nullptr
                     ? juce::Component::getCurrentlyFocusedComponent()->getName() : juce::String ("nobody"));

@@ -62,13 +62,22 @@ protected:
                  content->cancelButton.isVisible() ? content->cancelButton.getButtonText() : juce::String() };
     }
 
-    /** Clicks a button of the dialog on top and lets the click arrive. */
+    /** Clicks a button of the dialog on top and waits for the click to arrive: the dialog has
+        answered once it fades out. */
+    void clickTopDialogButton (juce::Button& button)
+    {
+        const juce::Component::SafePointer<VyxDialog::EmbeddedDialogHost> host (topHost());
+        ASSERT_NE (host, nullptr);
+        button.triggerClick();
+        ASSERT_TRUE (TestUtils::pumpUntil ([&] { return host == nullptr || host->isFadingOut(); }));
+    }
+
+    /** Confirms or cancels the confirmation on top. */
     void clickDialogButton (bool confirm)
     {
         auto* content = topConfirm();
         ASSERT_NE (content, nullptr);
-        (confirm ? content->confirmButton : content->cancelButton).triggerClick();
-        TestUtils::pumpMessages (20);
+        clickTopDialogButton (confirm ? content->confirmButton : content->cancelButton);
     }
 
     /** Types a name into the open name dialog and presses Return in its field. */
@@ -225,8 +234,7 @@ TEST_F (EditorPresetBarTest, SavingAsksForANameProposingTheCurrentPresetsAndLoad
     EXPECT_EQ (dialog->titleLabel.getText(), "Save Preset");
     EXPECT_EQ (dialog->messageLabel.getText(), "Enter a name for the new preset");
     EXPECT_EQ (dialog->textEditor.getText(), "My Preset");
-    dialog->cancelButton.triggerClick();
-    TestUtils::pumpMessages (20);
+    clickTopDialogButton (dialog->cancelButton);
     EXPECT_FALSE (presets.getUserFolder().getChildFile ("My Preset.vyx").exists());
 
     editor->loadPreset ("Factory/Kick Natural Decay");

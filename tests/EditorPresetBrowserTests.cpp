@@ -186,6 +186,7 @@ TEST_F (EditorPresetBrowserTest, AToggleThatClosesTheBrowserBlocksReopeningFor22
     editor->togglePresetMenu();
     ASSERT_NE (box(), nullptr);
 
+    const auto closedAt = juce::Time::getMillisecondCounter();
     editor->togglePresetMenu();
     EXPECT_EQ (box(), nullptr);
     EXPECT_TRUE (barHoverLocked (false));
@@ -194,11 +195,10 @@ TEST_F (EditorPresetBrowserTest, AToggleThatClosesTheBrowserBlocksReopeningFor22
     editor->togglePresetMenu();
     EXPECT_EQ (box(), nullptr);
 
-    TestUtils::pumpMessages (150);
-    editor->togglePresetMenu();
-    EXPECT_EQ (box(), nullptr);
-
-    ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! editor->isPresetMenuReopenBlocked(); }, 500));
+    // The block ends no sooner than 220 ms after the close, however slowly the loop turns;
+    // then a toggle opens the browser again.
+    ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! editor->isPresetMenuReopenBlocked(); }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - closedAt, 220u);
     editor->togglePresetMenu();
     EXPECT_NE (box(), nullptr);
 }

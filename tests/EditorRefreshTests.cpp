@@ -245,14 +245,16 @@ TEST_F (EditorRefreshTest, TheAdvancedPanelCoversTheGripWhileItShowsOrFades)
     EXPECT_EQ (editor.getResizeOcclusionArea(), panelBounds);
     TestUtils::pumpMessages (300);
 
-    toggle.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return ! toggle.getToggleState(); }, 200));
+    // A click through the window is handled at once: what it started is looked at before the
+    // fade has run a single frame.
+    TestUtils::sendClick (window, toggle.getBounds().getCentre().toFloat());
+    ASSERT_FALSE (toggle.getToggleState());
     EXPECT_EQ (toggle.getButtonText(), "+");
     EXPECT_FALSE (Access::find (editor, "advancedPanel")->isVisible());
     ASSERT_TRUE (Access::overlayAnimator (editor).isAnimating (Access::find (editor, "advancedPanel")));
     EXPECT_EQ (editor.getResizeOcclusionArea(), panelBounds);
 
-    ASSERT_TRUE (pumpUntil ([&] { return editor.getResizeOcclusionArea().isEmpty(); }, 1000));
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getResizeOcclusionArea().isEmpty(); }));
 }
 
 // The hit area on the logo opens the info panel; a click beside it closes it again.
@@ -294,7 +296,7 @@ TEST_F (EditorRefreshTest, TheNewEngineReadoutIsRefreshedEverySecondOnlyOnItsPag
     editor.toggleTuningPanel();
     editor.setTuningPage (7);
     readout.setText ("stale", juce::dontSendNotification);
-    ASSERT_TRUE (pumpUntil ([&] { return readout.getText() != "stale"; }, 1500));
+    ASSERT_TRUE (pumpUntil ([&] { return readout.getText() != "stale"; }));
     EXPECT_TRUE (readout.getText().startsWith ("NEW - HF: "));
     EXPECT_TRUE (readout.getText().contains (" dB / Late: "));
 }

@@ -107,9 +107,7 @@ protected:
     /** Double-clicks a knob, types the text and presses Return, as a user enters a value. */
     void typeValue (InteractiveSlider& target, const juce::String& typed)
     {
-        const auto centre = shown.editor.getLocalArea (target.getParentComponent(), target.getBounds()).getCentre();
-        shown.clickAt (centre);
-        shown.clickAt (centre);
+        shown.doubleClick (target);
         auto* label = target.getInlineEditor();
         ASSERT_NE (label, nullptr) << "no inline editor after a double-click";
         auto* field = label->getCurrentTextEditor();
@@ -117,7 +115,6 @@ protected:
         SliderTestSupport::typeInto (*field, typed);
         SliderTestSupport::pressReturn (*field);
         ASSERT_TRUE (TestUtils::pumpUntil ([&] { return target.getInlineEditor() == nullptr; }));
-        TestUtils::pumpMessages (40); // the processor's change message brings the refresh
     }
 
     TORBAPAudioProcessor processor;
@@ -267,7 +264,8 @@ TEST_F (TuningPanelTest, TypedValuesReachTheEngineClampedToTheirRanges)
         }();
 
         EXPECT_FLOAT_EQ (stored, c.stored);
-        EXPECT_NEAR (target.getValue(), c.stored, 1.0e-4);
+        EXPECT_TRUE (TestUtils::pumpUntil ([&] { return std::abs (target.getValue() - static_cast<double> (c.stored)) < 1.0e-4; }))
+            << "the knob shows " << target.getValue();
     }
 }
 
@@ -456,7 +454,7 @@ TEST_F (TuningPanelTest, ANewEngineKnobHeldUnderTheMouseKeepsItsValue)
     setMixing (true);
     showPage (7);
     auto& wire = knob ("mixingKnob1");
-    const auto centre = shown.editor.getLocalArea (wire.getParentComponent(), wire.getBounds()).getCentre().toFloat();
+    const auto centre = shown.centreOf (wire).toFloat();
 
     TestUtils::sendMouse (shown.window, centre, {});
     TestUtils::sendMouse (shown.window, centre, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
@@ -521,7 +519,11 @@ TEST_F (TuningPanelTest, TheLearnReadoutsShowEachState)
         status.profileMode = s.mode;
         status.confidencePct = s.confidence;
         processor.requestUiRefresh();
-        TestUtils::pumpMessages (40);
+        EXPECT_TRUE (TestUtils::pumpUntil ([&]
+        {
+            return text ("learnStateLabel") == s.state && text ("learnModeLabel") == s.modeText
+                && text ("learnHitsLabel") == s.hitsText && text ("learnConfidenceLabel") == s.confidenceText;
+        }));
 
         EXPECT_EQ (text ("learnStateLabel"), s.state);
         EXPECT_EQ (text ("learnModeLabel"), s.modeText);
@@ -588,7 +590,7 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
     // the command; the read-outs follow once it has.
     const auto press = [&]
     {
-        const auto centre = shown.editor.getLocalArea (start.getParentComponent(), start.getBounds()).getCentre().toFloat();
+        const auto centre = shown.centreOf (start).toFloat();
         TestUtils::sendMouse (shown.window, centre, {});
         TestUtils::sendMouse (shown.window, centre, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
         const auto textOnPress = start.getButtonText();
@@ -606,7 +608,6 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
 
     EXPECT_EQ (press(), "START");
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! status.learning.load() && text ("learnStateLabel").startsWith ("PROFILE"); }));
-    TestUtils::pumpMessages (60);
     EXPECT_EQ (start.getButtonText(), "START");
     const auto stoppedAt = hits();
     EXPECT_GE (stoppedAt, 3);
@@ -622,9 +623,9 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
     EXPECT_EQ (press(), "STOP");
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return status.learning.load(); }));
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! status.learning.load(); }, 12000));
-    TestUtils::pumpMessages (60);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return text ("learnStateLabel") == "PROFILE COMPLETE"; }))
+        << text ("learnStateLabel");
     EXPECT_EQ (hits(), 10);
-    EXPECT_EQ (text ("learnStateLabel"), "PROFILE COMPLETE");
     EXPECT_EQ (text ("learnHitsLabel"), "HITS: 10/10");
     EXPECT_EQ (Access::get<LearnProgressBar> (shown.editor, "learnProgress").progress, 1.0f);
     EXPECT_EQ (start.getButtonText(), "START");

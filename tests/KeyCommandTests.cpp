@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE (shown.focusEditor());
 
         // Whatever flashed while the editor opened is over before the first key.
-        ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! find ("buttonFlashOverlay").isVisible(); }, 1000));
+        ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! find ("buttonFlashOverlay").isVisible(); }));
     }
 
     TORBAPAudioProcessorEditor& editor() { return *shown.editor; }
@@ -185,7 +185,7 @@ TEST_F (KeyCommandTest, ShiftWithAnArrowStepsThroughThePresetsAndFlashesTheArrow
     const auto next = path();
     EXPECT_NE (next, "Factory/Default");
     EXPECT_EQ (find ("buttonFlashOverlay").getBounds(), button ("nextPresetButton").getBounds());
-    EXPECT_EQ (EditorTestSupport::watchFlash (find ("buttonFlashOverlay"), 500).pulses, 1);
+    EXPECT_EQ (EditorTestSupport::watchFlash (find ("buttonFlashOverlay")).pulses, 1);
 
     EXPECT_TRUE (shown.press (shifted (juce::KeyPress::leftKey)));
     EXPECT_EQ (path(), "Factory/Default");
@@ -278,7 +278,7 @@ TEST_F (KeyCommandTest, AFocusedTextFieldTakesTheTypingAndNoCommandRuns)
         const auto before = seen();
         field.open();
 
-        ASSERT_TRUE (TestUtils::pumpUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }, 2000));
+        ASSERT_TRUE (TestUtils::pumpUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }));
         auto* textField = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
         ASSERT_TRUE (editor().isTextEditorFocused());
         textField->selectAll();

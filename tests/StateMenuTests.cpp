@@ -38,7 +38,7 @@ protected:
         ASSERT_NE (shown.editor, nullptr);
 
         // Whatever flashed while the editor opened is over before the first click.
-        ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! flashOverlay().isVisible(); }, 1000));
+        ASSERT_TRUE (TestUtils::pumpUntil ([this] { return ! flashOverlay().isVisible(); }));
     }
 
     TORBAPAudioProcessorEditor& editor() { return *shown.editor; }
@@ -93,8 +93,7 @@ TEST_F (StateMenuTest, ARightClickOnAOrBOpensItsMenuJustBelowTheButton)
 
         // It fades in over 250 ms and takes the clicks that land on it.
         EXPECT_LT (box->getAlpha(), 0.5f);
-        TestUtils::pumpMessages (350);
-        EXPECT_FLOAT_EQ (box->getAlpha(), 1.0f);
+        EXPECT_TRUE (TestUtils::pumpUntil ([box] { return juce::exactlyEqual (box->getAlpha(), 1.0f); }));
         EXPECT_TRUE (box->isCurrentlyModal());
 
         editor().closeStateMenu();
@@ -258,7 +257,7 @@ TEST_F (StateMenuTest, ASecondMenuReplacesTheFirst)
     EXPECT_EQ (second->getItem (0).getButtonText(), "Copy B to A");
 
     // The first fades out and is gone; the second stays.
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return firstBox == nullptr; }, 1000));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return firstBox == nullptr; }));
     TestUtils::pumpMessages (300);
     ASSERT_NE (Access::stateMenuCallout (editor()), nullptr);
     EXPECT_TRUE (Access::stateMenuCallout (editor())->isShowing());

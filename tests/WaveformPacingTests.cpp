@@ -267,15 +267,13 @@ TEST (WaveformDisplayPacingTest, AnIdleDisplayLeavesTheVerticalBlankForTheTimerA
     clock.now += 16.0;
     display.refresh();
     EXPECT_EQ (display.getTimingMode(), 2); // the switch waits for the message loop
-    TestUtils::pumpMessages (5);
-    EXPECT_EQ (display.getTimingMode(), 1);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return display.getTimingMode() == 1; }));
     EXPECT_EQ (display.getTimerInterval(), 50);
 
     pushRecords (harness.processor, 0, 1000);
     clock.now += 50.0;
     display.refresh();
-    TestUtils::pumpMessages (5);
-    EXPECT_EQ (display.getTimingMode(), 2);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return display.getTimingMode() == 2; }));
     EXPECT_FALSE (display.isTimerRunning());
 }
 

@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace juce::detail
 {
 // One turn of JUCE's Linux message loop: dispatches what is pending (messages, timers, file
@@ -24,6 +26,24 @@ inline void pumpMessages (int milliseconds = 60)
         if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+
+/** Lets the message thread run until the condition holds or timeoutMs have passed; answers the
+    condition's last value. The condition is asked again after each turn of the loop, so that it
+    sees every state a message or a timer leaves behind, however slowly a loaded machine runs
+    them. The timeout only ends a wait for something that never comes: it is no measure of how
+    fast anything is. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32> (timeoutMs))
+            return condition();
+        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
 }
 
 /** A buffer holding one impulse of height 1 at the given sample in every channel. */

@@ -4,7 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <utility>
 
 #if JUCE_LINUX || JUCE_BSD
@@ -13,20 +12,6 @@
 
 namespace TestUtils
 {
-/** Lets the message thread run until condition holds or timeoutMs have passed; answers the
-    condition's last value. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto start = juce::Time::getMillisecondCounter();
-    while (! condition())
-    {
-        if ((int) (juce::Time::getMillisecondCounter() - start) > timeoutMs)
-            return condition();
-        pumpMessages (10);
-    }
-    return true;
-}
-
 /** Puts a component on the desktop as a top-level window the way a plug-in host's window holds
     an editor. On a bare Xvfb (scripts/virtual-screen interns them first) some window-manager
     atoms do not exist, and JUCE, which outside a standalone application leaves X errors to the
@@ -190,23 +175,35 @@ public:
     int requests = 0;
 };
 
-/** Mouse input through the window's native peer, as the system would deliver it. The system's
-    pointer stays where it is (tests running side by side share it), so Component::isMouseOver,
-    which asks the system, does not follow these events. */
-inline void sendMouse (juce::Component& window, juce::Point<float> position, juce::ModifierKeys modifiers)
+/** Mouse input through the window's native peer, as the system would deliver it, stamped with
+    the given time (now by default). The system's pointer stays where it is (tests running side
+    by side share it), so Component::isMouseOver, which asks the system, does not follow these
+    events. */
+inline void sendMouse (juce::Component& window, juce::Point<float> position, juce::ModifierKeys modifiers,
+                       juce::int64 time = juce::Time::currentTimeMillis())
 {
     if (auto* peer = window.getPeer())
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, modifiers,
-                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+                                juce::MouseInputSource::defaultPressure, 0.0f, time);
 }
 
 /** Moves there, presses the left button (with extra modifiers) and releases it. */
 inline void sendClick (juce::Component& window, juce::Point<float> position,
-                       juce::ModifierKeys extra = {}, bool rightButton = false)
+                       juce::ModifierKeys extra = {}, bool rightButton = false,
+                       juce::int64 time = juce::Time::currentTimeMillis())
 {
     const auto button = rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
-    sendMouse (window, position, extra);
-    sendMouse (window, position, extra.withFlags (button));
-    sendMouse (window, position, extra);
+    sendMouse (window, position, extra, time);
+    sendMouse (window, position, extra.withFlags (button), time);
+    sendMouse (window, position, extra, time);
+}
+
+/** Two left clicks at one point that count as a double click: both carry the same time, so that
+    however long the first one takes to handle, the second falls within the double-click time. */
+inline void sendDoubleClick (juce::Component& window, juce::Point<float> position)
+{
+    const auto time = juce::Time::currentTimeMillis();
+    sendClick (window, position, {}, false, time);
+    sendClick (window, position, {}, false, time);
 }
 } // namespace TestUtils

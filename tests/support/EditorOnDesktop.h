@@ -27,17 +27,32 @@ public:
         window.removeFromDesktop();
     }
 
-    /** A left click at a point of the editor. */
+    /** A left click at a point of the editor, then a short turn of the message loop for what
+        the click posts. */
     void clickAt (juce::Point<int> inEditor)
     {
-        TestUtils::sendClick (window, inEditor.toFloat());
+        sendClickAt (inEditor);
         TestUtils::pumpMessages (10);
     }
 
+    /** The click alone, handled before this returns: for looking at what it started before any
+        timer has run, such as a fade at its first frame. */
+    void sendClickAt (juce::Point<int> inEditor) { TestUtils::sendClick (window, inEditor.toFloat()); }
+
     /** A left click at the middle of a component of the editor. */
-    void click (juce::Component& component)
+    void click (juce::Component& component) { clickAt (centreOf (component)); }
+
+    /** A double click at the middle of a component of the editor. */
+    void doubleClick (juce::Component& component)
     {
-        clickAt (editor.getLocalArea (component.getParentComponent(), component.getBounds()).getCentre());
+        TestUtils::sendDoubleClick (window, centreOf (component).toFloat());
+        TestUtils::pumpMessages (10);
+    }
+
+    /** The middle of a component of the editor, in the editor's coordinates. */
+    juce::Point<int> centreOf (juce::Component& component) const
+    {
+        return editor.getLocalArea (component.getParentComponent(), component.getBounds()).getCentre();
     }
 
     // The window first: it takes the focus lock before the editor exists.

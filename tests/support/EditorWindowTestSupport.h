@@ -19,15 +19,16 @@ struct FlashSeen
     float peak = 0.0f;
 };
 
-/** Watches an overlay's opacity while the message loop runs: each rise and fall is a pulse. */
-inline FlashSeen watchFlash (juce::Component& overlay, int milliseconds = 1000)
+/** Watches a flashing overlay's opacity while the message loop runs, until the flash is over and
+    the overlay hidden: each rise and fall is a pulse. The flash advances by timer ticks, so on a
+    busy machine it lasts longer, never shorter: it is watched to its end, not for a fixed time. */
+inline FlashSeen watchFlash (juce::Component& overlay)
 {
     FlashSeen seen;
     float previous = 0.0f;
     bool rising = false;
-    const auto start = juce::Time::getMillisecondCounter();
 
-    while (juce::Time::getMillisecondCounter() - start < static_cast<juce::uint32> (milliseconds))
+    TestUtils::pumpUntil ([&]
     {
         const auto alpha = overlay.isVisible() ? overlay.getAlpha() : 0.0f;
 
@@ -43,8 +44,8 @@ inline FlashSeen watchFlash (juce::Component& overlay, int milliseconds = 1000)
 
         seen.peak = std::max (seen.peak, alpha);
         previous = alpha;
-        TestUtils::pumpMessages (3);
-    }
+        return ! overlay.isVisible();
+    });
 
     return seen;
 }
@@ -94,25 +95,18 @@ public:
     /** A click with the left or the right button, the pointer moved there first. */
     void click (juce::Point<float> position, bool rightButton = false) const
     {
-        const auto button = rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
-        TestUtils::sendMouse (*window, position, {});
-        TestUtils::sendMouse (*window, position, juce::ModifierKeys (button));
-        TestUtils::sendMouse (*window, position, {});
+        TestUtils::sendClick (*window, position, {}, rightButton);
     }
 
     /** Gives the product editor the keyboard focus, as a click on its background does. */
     bool focusEditor() const
     {
         editor->grabKeyboardFocus();
-        return TestUtils::pumpUntil ([this] { return hasFocusInside (*editor); }, 2000);
+        return TestUtils::pumpUntil ([this] { return hasFocusInside (*editor); });
     }
 
     /** A key through the window's peer; true when a component used it. */
-    bool press (const juce::KeyPress& key) const
-    {
-        auto* peer = window->getPeer();
-        return peer != nullptr && peer->handleKeyPress (key);
-    }
+    bool press (const juce::KeyPress& key) const { return window->press (key); }
 
     static bool hasFocusInside (juce::Component& component)
     {

@@ -13,11 +13,15 @@ struct ProcessorHarness
 {
     void set (const char* id, float value) { StateTestSupport::setRealValue (processor, id, value); }
 
+    /** Prepares the processor and waits until the message thread has reported its latency to
+        the host, as a host would see it before playing. */
     void prepare (double sampleRate, int blockSize = 512)
     {
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
-        pumpMessages (40);
+        const auto lookahead = GateEngine::lookaheadSamplesFor (sampleRate, StateTestSupport::realValue (processor, "Mixing") > 0.5f);
+        EXPECT_TRUE (pumpUntil ([this, lookahead] { return processor.getLatencySamples() == lookahead; }))
+            << "the latency report never came";
     }
 
     /** Processes a copy of the input in host blocks of the given size and returns it. */
