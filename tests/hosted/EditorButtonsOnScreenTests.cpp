@@ -6,7 +6,6 @@
 #include "hosted/support/HostedPlugin.h"
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
-#include "support/DesktopTestSupport.h"
 #include "support/ParameterWatcher.h"
 #include "support/ScopedConfigFolder.h"
 #include "support/StoredInterfaceScale.h"
@@ -18,7 +17,6 @@
 
 namespace
 {
-/** Makes the next editor open at a scale, as the scale menu leaves it in the maker's folder. */
 /** Puts a stand-in for xdg-open first on the PATH: the address the editor hands to the system's
     browser launcher lands in a file instead of a browser. */
 class RecordedBrowser
@@ -62,8 +60,9 @@ protected:
         ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
         host = std::make_unique<TestUtils::HostedPlugin>();
         ASSERT_NE (host->instance, nullptr) << host->loadError;
-        window = std::make_unique<HostedEditorWindow> (*host->instance, HostedEditorWindow::defaultPosition, 400);
+        window = std::make_unique<HostedEditorWindow> (*host->instance);
         ASSERT_NE (window->getEditor(), nullptr);
+        ASSERT_TRUE (window->hasPainted());
     }
 
     void TearDown() override
@@ -90,38 +89,18 @@ protected:
 
     using Checks = std::function<juce::StringArray (const std::function<juce::Colour (float, float)>& at)>;
 
-    /** A screenshot, and what the checks find wrong in it; taken again for some seconds while the
-        checks fail, with the window raised each time, since other tests' windows may cover it. */
+    /** What the checks find wrong in the screen's picture of the editor, with the pointer moved
+        off it so that no hover highlight shows; taken again while they fail
+        (HostedEditorWindow::screenshotUntil). The checks read the pixels at points of the design. */
     juce::StringArray screenshotAndCheck (const juce::String& name, const Checks& checks) const
     {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("TORB_TEST_PICTURES", "/tmp");
-        const auto file = juce::File (folder).getChildFile (name + "-" + juce::String (GetParam()) + ".png");
-        juce::StringArray problems { "no screenshot" };
-
-        // The pointer leaves the editor, so that no hover highlight is in the picture.
         VirtualScreen::runWhilePumping ({ "xdotool", "mousemove", "5", "5" });
 
-        for (int attempt = 0; attempt < 20 && ! problems.isEmpty(); ++attempt)
+        return window->screenshotUntil ([&checks, this] (const juce::Image& shot)
         {
-            if (attempt > 0)
-                TestUtils::pumpMessages (200);
-
-            if (auto* peer = window->getEditor()->getTopLevelComponent()->getPeer())
-                VirtualScreen::runWhilePumping ({ "xdotool", "windowraise",
-                                                  juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle()) });
-
-            const auto shot = window->screenshot (file);
-            if (! shot.isValid())
-            {
-                problems = { "import could not read the screen" };
-                continue;
-            }
-
-            problems = checks ([&shot, this] (float x, float y)
-                               { return shot.getPixelAt (juce::roundToInt (x * scale()), juce::roundToInt (y * scale())); });
-        }
-
-        return problems;
+            return checks ([&shot, this] (float x, float y)
+                           { return shot.getPixelAt (juce::roundToInt (x * scale()), juce::roundToInt (y * scale())); });
+        }, VirtualScreen::pictureFile (name + "-" + juce::String (GetParam())));
     }
 
     static void expect (juce::StringArray& problems, bool holds, const juce::String& what)
@@ -130,16 +109,11 @@ protected:
             problems.add (what);
     }
 
-    /** The plug-in's own document in the hosted instance's state. */
-    std::unique_ptr<juce::XmlElement> document() const
+    /** The active slot as the hosted instance's document tells it: "1" for A, "0" for B. */
+    juce::String activeSlotIsA() const
     {
-        juce::MemoryBlock state;
-        host->instance->getStateInformation (state);
-        juce::MemoryBlock component;
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize())))
-            if (const auto* element = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (element->getAllSubText());
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
+        const auto document = TestUtils::stateDocument (*host->instance);
+        return document != nullptr ? document->getStringAttribute ("isStateA") : juce::String();
     }
 
     StateTestSupport::ScopedConfigFolder config;
@@ -269,14 +243,13 @@ TEST_P (EditorButtonsOnScreen, TheAdvancedPanelOpensWithTheMixingSwitchThatFollo
 
 TEST_P (EditorButtonsOnScreen, TheSlotButtonsSwitchTheActiveSlot)
 {
-    ASSERT_NE (document(), nullptr);
-    EXPECT_EQ (document()->getStringAttribute ("isStateA"), "1");
+    ASSERT_EQ (activeSlotIsA(), "1");
 
     click (707.0f, 32.0f);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return document()->getStringAttribute ("isStateA") == "0"; }));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return activeSlotIsA() == "0"; }));
 
     click (673.0f, 32.0f);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return document()->getStringAttribute ("isStateA") == "1"; }));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return activeSlotIsA() == "1"; }));
 }
 
 // The info panel from the hit area on the logo: MANUAL and WEBSITE hand the maker's fixed
@@ -305,11 +278,14 @@ TEST_P (EditorButtonsOnScreen, TheInfoPanelsButtonsOpenThePagesAndSwitchTheShort
     });
     EXPECT_TRUE (problems.isEmpty()) << problems.joinIntoString ("\n");
 
+    // One at a time: the second launcher would otherwise race the first to the file.
     click (128.0f, 240.0f);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return browser.addresses().size() == 1; }, 5000));
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return browser.addresses().size() == 1; }))
+        << browser.addresses().joinIntoString (", ");
     click (128.0f, 280.0f);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return browser.addresses().size() == 2; }, 5000));
-    EXPECT_EQ (browser.addresses(), juce::StringArray ({ "https://vyxsen.com/torb/manual", "https://vyxsen.com/torb" }));
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return browser.addresses().size() == 2; }))
+        << browser.addresses().joinIntoString (", ");
+    EXPECT_EQ (browser.addresses().joinIntoString (", "), "https://vyxsen.com/torb/manual, https://vyxsen.com/torb");
 
     click (128.0f, 320.0f);
     EXPECT_TRUE (TestUtils::pumpUntil ([&] { return preference.loadFileAsString() == "0\n"; }))

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <thread>
 
 namespace
@@ -45,39 +44,12 @@ protected:
         return shot.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale));
     }
 
-    using Checks = std::function<juce::StringArray (const juce::Image&)>;
-
-    /** A screenshot of the editor, and what the checks find wrong in it. The unit tests share
-        the screen and open windows of their own, which may lie over the editor for a while; a
-        window manager would never raise this one again, so it is raised before each try, and
-        the shot is taken again (for some seconds) while the checks fail. */
+    /** What the checks find wrong in the screen's picture of the editor, taken again while
+        they fail (HostedEditorWindow::screenshotUntil) and kept under the name for looking at. */
     juce::StringArray screenshotAndCheck (const HostedEditorWindow& window, const juce::String& name,
-                                          const Checks& checks) const
+                                          const HostedEditorWindow::ScreenCheck& checks) const
     {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("TORB_TEST_PICTURES", "/tmp");
-        const auto file = juce::File (folder).getChildFile (name + "-" + juce::String (GetParam()) + ".png");
-        juce::StringArray problems { "no screenshot" };
-
-        for (int attempt = 0; attempt < 25 && ! problems.isEmpty(); ++attempt)
-        {
-            if (attempt > 0)
-                TestUtils::pumpMessages (200);
-
-            if (auto* editor = window.getEditor())
-                if (auto* peer = editor->getTopLevelComponent()->getPeer())
-                    VirtualScreen::runWhilePumping ({ "xdotool", "windowraise",
-                                                      juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle()) });
-
-            const auto shot = window.screenshot (file);
-            if (! shot.isValid())
-                problems = { "import could not read the screen" };
-            else if (shot.getBounds() != window.getEditorArea().withZeroOrigin())
-                problems = { "the screenshot is " + shot.getBounds().toString() };
-            else
-                problems = checks (shot);
-        }
-
-        return problems;
+        return window.screenshotUntil (checks, VirtualScreen::pictureFile (name + "-" + juce::String (GetParam())));
     }
 
     /** Adds a problem when the test fails. */
@@ -94,7 +66,7 @@ protected:
 TEST_P (TORBEditorOnScreen, EveryMainControlSitsWhereTheLayoutPutsItOverTheCaptions)
 {
     const auto percent = GetParam();
-    const HostedEditorWindow window (*host->instance, HostedEditorWindow::defaultPosition, 600);
+    const HostedEditorWindow window (*host->instance);
     ASSERT_NE (window.getEditor(), nullptr);
     ASSERT_TRUE (window.isShowing());
 
@@ -166,12 +138,12 @@ TEST_P (TORBEditorOnScreen, TheWaveformShowsAKickTrackPlayingInRealTime)
     const auto track = DrumTracks::makeTrack ({ DrumTracks::Target::Kick, 48000.0, 2, 11, -70.0f });
 
     auto& plugin = *host->instance;
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (100) == "Mode" && parameter->getText (0.0f, 100) == "Basic")
-            parameter->setValueNotifyingHost (1.0f / 3.0f); // Kick
+    auto* mode = host->parameterNamed ("Mode");
+    ASSERT_NE (mode, nullptr);
+    mode->setValueNotifyingHost (1.0f / 3.0f); // Kick
 
     plugin.prepareToPlay (48000.0, 512);
-    const HostedEditorWindow window (plugin, HostedEditorWindow::defaultPosition, 200);
+    const HostedEditorWindow window (plugin);
     ASSERT_NE (window.getEditor(), nullptr);
 
     // The host's audio thread: blocks of 512 samples at the pace of real time.

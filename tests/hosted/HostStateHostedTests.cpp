@@ -1,7 +1,7 @@
 // The host state through the built TORB.vst3 in a real VST3 host, as a DAW saves a project
 // and reloads it into a new instance.
 
-#include "hosted/support/HostedModule.h"
+#include "hosted/support/HostedPlugin.h"
 #include "support/ScopedConfigFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,27 +23,9 @@ protected:
         return instance;
     }
 
-    static juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& instance, const juce::String& name)
-    {
-        for (auto* p : instance.getParameters())
-            if (p->getName (100) == name)
-                return p;
-        return nullptr;
-    }
-
     static std::unique_ptr<juce::XmlElement> documentXml (const juce::MemoryBlock& document)
     {
         return juce::AudioProcessor::getXmlFromBinary (document.getData(), static_cast<int> (document.getSize()));
-    }
-
-    /** The plug-in's own document inside the host's state: the component state. */
-    static juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-    {
-        juce::MemoryBlock component;
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
-            if (const auto* element = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (element->getAllSubText());
-        return component;
     }
 };
 
@@ -57,7 +39,7 @@ TEST_F (HostStateHostedTest, AReloadedProjectHasTheSameParametersAndDocument)
                                                       { "Debleed", 0.9f }, { "Bypass", 1.0f } };
     for (const auto& [name, value] : changes)
     {
-        auto* p = parameter (*first, name);
+        auto* p = TestUtils::parameterNamed (*first, name);
         ASSERT_NE (p, nullptr) << name;
         p->setValueNotifyingHost (value);
     }
@@ -78,8 +60,8 @@ TEST_F (HostStateHostedTest, AReloadedProjectHasTheSameParametersAndDocument)
     juce::MemoryBlock resaved;
     second->getStateInformation (resaved);
 
-    const auto document = componentState (saved);
-    const auto redocument = componentState (resaved);
+    const auto document = TestUtils::componentState (saved);
+    const auto redocument = TestUtils::componentState (resaved);
     ASSERT_GT (document.getSize(), 0u);
 
     // The first instance never gave its slots a baseline; the restored one takes each slot's own
@@ -101,7 +83,7 @@ TEST_F (HostStateHostedTest, AReloadedProjectHasTheSameParametersAndDocument)
     third->setStateInformation (resaved.getData(), static_cast<int> (resaved.getSize()));
     juce::MemoryBlock thirdSaved;
     third->getStateInformation (thirdSaved);
-    EXPECT_TRUE (componentState (thirdSaved) == redocument);
+    EXPECT_TRUE (TestUtils::componentState (thirdSaved) == redocument);
 
     first->releaseResources();
 }

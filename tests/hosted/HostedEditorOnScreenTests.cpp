@@ -6,20 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace
 {
-/** How many different colours an image holds. */
-size_t distinctColours (const juce::Image& image)
-{
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    return colours.size();
-}
-
 class HostedEditorOnScreen : public testing::Test
 {
 protected:
@@ -35,13 +23,10 @@ protected:
         EXPECT_EQ (window.getWindowArea().getPosition(), HostedEditorWindow::defaultPosition);
     }
 
-    /** Checks that the screen shows something painted in the editor's area. */
+    /** Checks that the screen shows something painted in the editor's area, at its size. */
     static void expectPainted (const HostedEditorWindow& window)
     {
-        const auto image = window.screenshot();
-        ASSERT_TRUE (image.isValid()) << "import could not read the screen";
-        EXPECT_EQ (image.getBounds(), window.getEditorArea().withZeroOrigin());
-        EXPECT_GT (distinctColours (image), 1u) << "the editor's area is blank";
+        EXPECT_TRUE (window.showsEditorPainted()) << "the editor's area is blank";
     }
 
     TestUtils::HostedPlugin host;
@@ -83,8 +68,9 @@ TEST_F (HostedEditorOnScreen, OpensAndClosesTwentyTimes)
     for (int i = 0; i < 20; ++i)
     {
         SCOPED_TRACE (i);
-        const HostedEditorWindow window (*host.instance, HostedEditorWindow::defaultPosition, 50);
+        const HostedEditorWindow window (*host.instance);
         expectShownAtTheEditorsSize (window);
+        EXPECT_TRUE (window.hasPainted());
         if (testing::Test::HasFatalFailure())
             return;
     }

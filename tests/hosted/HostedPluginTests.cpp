@@ -30,8 +30,7 @@ protected:
     void prepareAndWait (double sampleRate, int blockSize, int expectedLatency)
     {
         plugin().prepareToPlay (sampleRate, blockSize);
-        for (int i = 0; i < 50 && plugin().getLatencySamples() != expectedLatency; ++i)
-            TestUtils::pumpMessages (20);
+        TestUtils::pumpUntil ([&] { return plugin().getLatencySamples() == expectedLatency; });
     }
 
     TestUtils::HostedPlugin host;
@@ -147,12 +146,11 @@ TEST_F (HostedPluginTest, ReportsTheMixingLookaheadAsLatency)
     setParameter ("Mode", 0.0f, 1);
     juce::AudioBuffer<float> block (2, 512);
     block.clear();
-    for (int i = 0; i < 50 && plugin().getLatencySamples() != 0; ++i)
+    EXPECT_TRUE (TestUtils::pumpUntil ([&]
     {
         plugin().processBlock (block, midi);
-        TestUtils::pumpMessages (20);
-    }
-    EXPECT_EQ (plugin().getLatencySamples(), 0);
+        return plugin().getLatencySamples() == 0;
+    }));
     plugin().releaseResources();
 }
 
@@ -189,6 +187,7 @@ TEST_F (HostedPluginTest, AudioPassesAndHostBypassStaysAligned)
     EXPECT_EQ (TestUtils::firstAbove (second, 1), 100 + 576 - 512);
     plugin().releaseResources();
 }
+
 TEST_F (HostedPluginTest, GatesADrumTrack)
 {
     ASSERT_TRUE (DrumTracks::isKitInstalled()) << "install the package " << DrumTracks::kitPackage;

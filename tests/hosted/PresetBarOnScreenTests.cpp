@@ -45,8 +45,9 @@ protected:
 
         host = std::make_unique<TestUtils::HostedPlugin>();
         ASSERT_NE (host->instance, nullptr) << host->loadError;
-        window = std::make_unique<HostedEditorWindow> (*host->instance, HostedEditorWindow::defaultPosition, 500);
+        window = std::make_unique<HostedEditorWindow> (*host->instance);
         ASSERT_NE (window->getEditor(), nullptr);
+        ASSERT_TRUE (window->hasPainted());
     }
 
     void TearDown() override
@@ -58,26 +59,27 @@ protected:
     float scale() const { return static_cast<float> (GetParam()) / 100.0f; }
     juce::Point<int> onScreen (juce::Point<int> design) const { return (design.toFloat() * scale()).roundToInt(); }
 
-    void click (juce::Point<int> design, int settleMs = 300) const
+    void click (juce::Point<int> design) const
     {
         ASSERT_TRUE (window->click (onScreen (design))) << "xdotool could not click";
-        TestUtils::pumpMessages (settleMs);
     }
 
     void type (const juce::String& keys, juce::Point<int> pointerAt) const
     {
         ASSERT_TRUE (window->pressKeys (keys, onScreen (pointerAt))) << "xdotool could not type";
-        TestUtils::pumpMessages (300);
     }
 
-    /** Opens the browser with a click on the preset display and lets it fade in. */
-    void openBrowser() const { click (presetDisplayCentre, 450); }
-
-    /** The editor as the screen shows it, kept for looking at under the given name. */
-    juce::Image screenshot (const juce::String& name) const
+    /** Opens the browser with a click on the preset display and waits until it shows. */
+    void openBrowser() const
     {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("TORB_TEST_PICTURES", "/tmp");
-        return window->screenshot (juce::File (folder).getChildFile (name + "-" + juce::String (GetParam()) + ".png"));
+        click (presetDisplayCentre);
+        ASSERT_TRUE (screenShows ("torb-hosted-browser", [this] (const juce::Image& shot) { return browserShown (shot); }));
+    }
+
+    /** The file a screenshot of the given name is kept in for looking at. */
+    juce::File picture (const juce::String& name) const
+    {
+        return VirtualScreen::pictureFile (name + "-" + juce::String (GetParam()));
     }
 
     juce::Colour at (const juce::Image& shot, juce::Point<int> design) const
@@ -86,20 +88,9 @@ protected:
         return shot.getPixelAt (p.x, p.y);
     }
 
-    /** The plug-in's own document inside the state the host would save. */
-    std::unique_ptr<juce::XmlElement> savedState() const
-    {
-        juce::MemoryBlock hostState, document;
-        host->instance->getStateInformation (hostState);
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
-            if (const auto* component = xml->getChildByName ("IComponent"))
-                document.fromBase64Encoding (component->getAllSubText());
-        return juce::AudioProcessor::getXmlFromBinary (document.getData(), static_cast<int> (document.getSize()));
-    }
-
     juce::String slotAPath() const
     {
-        const auto state = savedState();
+        const auto state = TestUtils::stateDocument (*host->instance);
         return state != nullptr ? state->getStringAttribute ("presetAPath") : juce::String();
     }
 
@@ -133,21 +124,45 @@ protected:
         return card.getSaturation() < 0.08f && card.getBrightness() > 0.2f && card.getBrightness() < 0.4f;
     }
 
-    /** Waits for the screen to show what the check wants; false when it never did. */
+    /** Waits for the screen to show what the check wants (HostedEditorWindow::screenshotUntil);
+        false when it never did. */
     bool screenShows (const juce::String& name, const std::function<bool (const juce::Image&)>& check) const
     {
-        for (int attempt = 0; attempt < 10; ++attempt)
-        {
-            const auto shot = screenshot (name);
-            if (shot.isValid() && check (shot))
-                return true;
-            TestUtils::pumpMessages (150);
-        }
-        return false;
+        return window->screenshotUntil ([&check] (const juce::Image& shot)
+                                        { return check (shot) ? juce::StringArray() : juce::StringArray ("not shown"); },
+                                        picture (name))
+            .isEmpty();
+    }
+
+    /** Waits until the active slot holds the preset; false when it never did. */
+    bool slotAHolds (const juce::String& path) const
+    {
+        return TestUtils::pumpUntil ([&] { return slotAPath() == path; });
     }
 
     /** A dialog covers the editor: its backdrop darkens the header's preset bar. */
     bool dialogShown (const juce::Image& shot) const { return at (shot, { 180, 32 }).getBrightness() < 0.12f; }
+
+    /** The name dialog shows with its field taking the typing: the field's outline is lit. */
+    bool nameFieldShown (const juce::Image& shot) const
+    {
+        for (int x = 138; x < 153; ++x)
+            if (at (shot, { x, 228 }).getBrightness() > 0.6f)
+                return true;
+        return false;
+    }
+
+    /** A confirmation or a notice (480 x 180) shows: the start of its title is lit, where under
+        the backdrop the editor and the name dialog show nothing bright. Its buttons take clicks
+        from then on. */
+    bool confirmationShown (const juce::Image& shot) const
+    {
+        int lit = 0;
+        for (int y = 128; y < 146; ++y)
+            for (int x = 215; x < 266; ++x)
+                lit += at (shot, { x, y }).getBrightness() > 0.6f ? 1 : 0;
+        return dialogShown (shot) && lit > 50;
+    }
 
     StateTestSupport::ScopedConfigFolder config;
     std::unique_ptr<TestUtils::HostedPlugin> host;
@@ -158,7 +173,7 @@ protected:
 TEST_P (PresetBarOnScreen, TheBrowserOpensFromTheDisplayAndLoadsTheChosenPreset)
 {
     ASSERT_EQ (slotAPath(), "Factory/Default");
-    const auto before = screenshot ("torb-hosted-preset-bar");
+    const auto before = window->screenshot (picture ("torb-hosted-preset-bar"));
     ASSERT_TRUE (before.isValid());
     EXPECT_FALSE (browserShown (before));
 
@@ -174,12 +189,12 @@ TEST_P (PresetBarOnScreen, TheBrowserOpensFromTheDisplayAndLoadsTheChosenPreset)
     }));
 
     click (rowCentre (2)); // Kick Natural Decay
-    EXPECT_EQ (slotAPath(), "Factory/Kick Natural Decay");
+    EXPECT_TRUE (slotAHolds ("Factory/Kick Natural Decay")) << slotAPath();
     EXPECT_EQ (parameterText ("Mode"), "Kick");
     EXPECT_TRUE (screenShows ("torb-hosted-browser-closed", [this] (const juce::Image& shot) { return ! browserShown (shot); }));
 
     // A change makes the display add " *": more ink right of the name than before.
-    const auto clean = screenshot ("torb-hosted-preset-loaded");
+    const auto clean = window->screenshot (picture ("torb-hosted-preset-loaded"));
     host->parameterNamed ("Hold")->setValueNotifyingHost (0.9f);
     EXPECT_TRUE (screenShows ("torb-hosted-preset-modified", [&] (const juce::Image& shot)
     {
@@ -189,7 +204,7 @@ TEST_P (PresetBarOnScreen, TheBrowserOpensFromTheDisplayAndLoadsTheChosenPreset)
                 changed += at (shot, { x, y }) != at (clean, { x, y }) ? 1 : 0;
         return changed > 10;
     }));
-    EXPECT_EQ (savedState()->getChildByName ("UI")->getStringAttribute ("dirtyA"), "1");
+    EXPECT_EQ (TestUtils::stateDocument (*host->instance)->getChildByName ("UI")->getStringAttribute ("dirtyA"), "1");
 }
 
 TEST_P (PresetBarOnScreen, TheArrowsStepThroughTheSortedListAndWrapAround)
@@ -206,7 +221,7 @@ TEST_P (PresetBarOnScreen, TheArrowsStepThroughTheSortedListAndWrapAround)
     for (const auto& [arrow, expected] : steps)
     {
         click (arrow);
-        EXPECT_EQ (slotAPath(), expected);
+        ASSERT_TRUE (slotAHolds (expected)) << slotAPath();
     }
 }
 
@@ -216,11 +231,11 @@ TEST_P (PresetBarOnScreen, SavingANewPresetTakesTheTypedName)
     click (rowCentre (0)); // FACTORY folds: the separator, Save Preset, Delete Current Preset follow
     click (rowCentre (2)); // Save Preset
 
-    EXPECT_TRUE (screenShows ("torb-hosted-name-dialog", [this] (const juce::Image& shot) { return dialogShown (shot); }));
+    ASSERT_TRUE (screenShows ("torb-hosted-name-dialog", [this] (const juce::Image& shot) { return nameFieldShown (shot); }));
     type ("H o s t e d space K i c k Return", nameDialogCentre);
 
+    EXPECT_TRUE (slotAHolds ("User/Hosted Kick")) << slotAPath();
     EXPECT_TRUE (userPreset ("Hosted Kick").existsAsFile());
-    EXPECT_EQ (slotAPath(), "User/Hosted Kick");
     EXPECT_TRUE (screenShows ("torb-hosted-saved", [this] (const juce::Image& shot) { return ! dialogShown (shot); }));
 }
 
@@ -239,13 +254,15 @@ TEST_P (PresetBarOnScreen, AnExistingNameIsOverwrittenOnlyAfterConfirmation)
         click (rowCentre (4));     // Save Preset, after USER, My Preset and the separator
 
         // The name offered is "My Preset": Return asks before overwriting.
+        ASSERT_TRUE (screenShows ("torb-hosted-overwrite-name", [this] (const juce::Image& shot) { return nameFieldShown (shot); }));
         type ("Return", nameDialogCentre);
-        EXPECT_TRUE (screenShows ("torb-hosted-overwrite", [this] (const juce::Image& shot) { return dialogShown (shot); }));
+        ASSERT_TRUE (screenShows ("torb-hosted-overwrite", [this] (const juce::Image& shot) { return confirmationShown (shot); }));
         click (overwrite ? confirmButton : cancelButton);
 
+        // Gone from the screen once the answer has been handled.
+        EXPECT_TRUE (screenShows ("torb-hosted-overwrite-answered", [this] (const juce::Image& shot) { return ! dialogShown (shot); }));
         EXPECT_EQ (file.loadFileAsString() == original, ! overwrite);
         EXPECT_EQ (slotAPath(), overwrite ? "User/My Preset" : "Factory/Default");
-        TestUtils::pumpMessages (300);
     }
 }
 
@@ -254,9 +271,10 @@ TEST_P (PresetBarOnScreen, ANameWithNothingUsableIsRejected)
     openBrowser();
     click (rowCentre (0));
     click (rowCentre (2));
+    ASSERT_TRUE (screenShows ("torb-hosted-name-dialog", [this] (const juce::Image& shot) { return nameFieldShown (shot); }));
     type ("slash slash Return", nameDialogCentre);
 
-    EXPECT_TRUE (screenShows ("torb-hosted-invalid-name", [this] (const juce::Image& shot) { return dialogShown (shot); }));
+    ASSERT_TRUE (screenShows ("torb-hosted-invalid-name", [this] (const juce::Image& shot) { return confirmationShown (shot); }));
     EXPECT_TRUE (presetFolder ("User").findChildFiles (juce::File::findFiles, true).isEmpty());
     click (onlyButton);
     EXPECT_TRUE (screenShows ("torb-hosted-invalid-name-closed", [this] (const juce::Image& shot) { return ! dialogShown (shot); }));
@@ -277,16 +295,16 @@ TEST_P (PresetBarOnScreen, AUserPresetIsDeletedAfterConfirmationAFactoryPresetNe
 
     openBrowser();
     click (rowCentre (2)); // Doomed
-    ASSERT_EQ (slotAPath(), "User/Doomed");
+    ASSERT_TRUE (slotAHolds ("User/Doomed")) << slotAPath();
 
     openBrowser();
     click (rowCentre (5));
-    EXPECT_TRUE (screenShows ("torb-hosted-delete-confirmation", [this] (const juce::Image& shot) { return dialogShown (shot); }));
+    ASSERT_TRUE (screenShows ("torb-hosted-delete-confirmation", [this] (const juce::Image& shot) { return confirmationShown (shot); }));
     EXPECT_TRUE (doomed.existsAsFile());
     click (confirmButton);
 
+    EXPECT_TRUE (slotAHolds ("Factory/Default")) << slotAPath();
     EXPECT_FALSE (doomed.exists());
-    EXPECT_EQ (slotAPath(), "Factory/Default");
     EXPECT_EQ (parameterText ("Mode"), "Basic");
 }
 
@@ -300,7 +318,7 @@ TEST_P (PresetBarOnScreen, ACorruptPresetFileIsReported)
     click (rowCentre (0));
     click (rowCentre (2)); // Broken
 
-    EXPECT_TRUE (screenShows ("torb-hosted-preset-not-loaded", [this] (const juce::Image& shot) { return dialogShown (shot); }));
+    ASSERT_TRUE (screenShows ("torb-hosted-preset-not-loaded", [this] (const juce::Image& shot) { return confirmationShown (shot); }));
     EXPECT_EQ (slotAPath(), "Factory/Default");
     click (onlyButton);
     EXPECT_TRUE (screenShows ("torb-hosted-preset-not-loaded-closed", [this] (const juce::Image& shot) { return ! dialogShown (shot); }));

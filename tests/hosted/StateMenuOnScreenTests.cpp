@@ -29,33 +29,11 @@ enum Row
     resetToDefault = 3
 };
 
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* p : instance.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
-}
-
 /** Sets a parameter as a host's automation would, from its text. */
 void setText (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
 {
-    if (auto* p = parameterNamed (instance, name))
+    if (auto* p = TestUtils::parameterNamed (instance, name))
         p->setValueNotifyingHost (p->getValueForText (text));
-}
-
-/** The plug-in's own state document inside what the host stores. */
-std::unique_ptr<juce::XmlElement> stateDocument (juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock hostState;
-    instance.getStateInformation (hostState);
-
-    juce::MemoryBlock component;
-    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
-        if (const auto* element = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (element->getAllSubText());
-
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
 }
 
 /** A parameter's stored value in slot "A" or "B" of a state document. */
@@ -95,66 +73,90 @@ double meanDifference (const juce::Image& a, const juce::Image& b, juce::Rectang
     return count > 0 ? sum / count : 0.0;
 }
 
-/** Raises the window above any other test's window (the virtual screen has no window manager
-    to do it), so that clicks and screenshots meet the editor. */
-void raise (const HostedEditorWindow& window)
-{
-    if (auto* editor = window.getEditor())
-        if (auto* peer = editor->getTopLevelComponent()->getPeer())
-            VirtualScreen::runWhilePumping ({ "xdotool", "windowraise",
-                                              juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle()) });
-}
-
 /** A click on the raised window. */
 bool clickOn (const HostedEditorWindow& window, juce::Point<int> inEditor, int button = 1)
 {
-    raise (window);
+    window.raise();
     return window.click (inEditor, button);
 }
 
 /** Keys typed into the raised window. */
 bool typeInto (const HostedEditorWindow& window, const juce::String& keys, juce::Point<int> pointer)
 {
-    raise (window);
+    window.raise();
     return window.pressKeys (keys, pointer);
 }
 
 /** A screenshot of the raised window. */
 juce::Image shoot (const HostedEditorWindow& window, const juce::File& keepAs = {})
 {
-    raise (window);
+    window.raise();
     return window.screenshot (keepAs);
+}
+
+/** The state document's attribute, or nothing when the document is no XML. */
+juce::String documentAttribute (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    const auto document = TestUtils::stateDocument (instance);
+    return document != nullptr ? document->getStringAttribute (name) : juce::String();
+}
+
+/** A slot's stored value of a parameter in the instance's current state document. */
+double slotValueNow (juce::AudioPluginInstance& instance, const juce::String& slot, const juce::String& id)
+{
+    const auto document = TestUtils::stateDocument (instance);
+    return document != nullptr ? slotValue (*document, slot, id) : -1.0;
+}
+
+/** The centre of a row of the menu under a slot button, in the editor's pixels at a scale. */
+juce::Point<int> menuRow (juce::Point<float> slotButton, int index, float scale)
+{
+    return (juce::Point<float> (slotButton.x, firstRowY + rowHeight * static_cast<float> (index)) * scale).roundToInt();
+}
+
+/** The menu's area under a slot button, in the editor's pixels at a scale. */
+juce::Rectangle<int> menuArea (juce::Point<float> slotButton, float scale)
+{
+    return (juce::Rectangle<float> (slotButton.x - 80.0f, 53.0f, 160.0f, 128.0f) * scale).toNearestInt();
+}
+
+/** Waits until the screen shows a menu over the area, compared with a picture taken before it
+    opened (shown: the area changed), or shows the area as it was (gone); false when it never
+    did. The screenshot that passed is kept as keepAs when given. */
+bool menuAppears (const HostedEditorWindow& window, const juce::Image& before, juce::Rectangle<int> area, bool shown,
+                  const juce::File& keepAs = {})
+{
+    return window.screenshotUntil ([&] (const juce::Image& shot)
+                                   {
+                                       const auto difference = meanDifference (before, shot, area);
+                                       return (shown ? difference > 10.0 : difference < 3.0)
+                                                  ? juce::StringArray()
+                                                  : juce::StringArray ("the menu's area differs by " + juce::String (difference));
+                                   },
+                                   keepAs)
+        .isEmpty();
+}
+
+/** Right-clicks a slot button, waits until its menu shows and clicks one of its rows. */
+void chooseFromMenu (const HostedEditorWindow& window, juce::Point<float> slotButton, int row, float scale)
+{
+    const auto before = shoot (window);
+    ASSERT_TRUE (clickOn (window, (slotButton * scale).roundToInt(), 3));
+    ASSERT_TRUE (menuAppears (window, before, menuArea (slotButton, scale), true)) << "no menu";
+    ASSERT_TRUE (clickOn (window, menuRow (slotButton, row, scale)));
 }
 
 class StateMenuOnScreen : public testing::TestWithParam<int>
 {
 protected:
-    void SetUp() override { ASSERT_NE (first.instance, nullptr) << first.loadError; }
+    void SetUp() override
+    {
+        ASSERT_NE (first.instance, nullptr) << first.loadError;
+        ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
+    }
 
     float scale() const { return static_cast<float> (GetParam()) / 100.0f; }
     juce::Point<int> at (juce::Point<float> design) const { return (design * scale()).roundToInt(); }
-
-    /** The centre of a row of the menu under a slot button. */
-    juce::Point<int> row (juce::Point<float> slotButton, int index) const
-    {
-        return at ({ slotButton.x, firstRowY + rowHeight * static_cast<float> (index) });
-    }
-
-    /** The menu's area under a slot button, in the editor's pixels. */
-    juce::Rectangle<int> menuArea (juce::Point<float> slotButton) const
-    {
-        const auto area = juce::Rectangle<float> (slotButton.x - 80.0f, 53.0f, 160.0f, 128.0f);
-        return (area * scale()).toNearestInt();
-    }
-
-    /** Right-clicks a slot button, waits for the menu's fade-in and clicks one of its rows. */
-    static void chooseFromMenu (const HostedEditorWindow& window, juce::Point<int> slotButton, juce::Point<int> rowCentre)
-    {
-        ASSERT_TRUE (clickOn (window, slotButton, 3));
-        TestUtils::pumpMessages (400);
-        ASSERT_TRUE (clickOn (window, rowCentre));
-        TestUtils::pumpMessages (200);
-    }
 
     StateTestSupport::ScopedConfigFolder config;
     TestUtils::HostedPlugin first;
@@ -162,65 +164,73 @@ protected:
 
 TEST_P (StateMenuOnScreen, ARightClickOnAOpensTheMenuAndCopyAToBCopiesTheSlot)
 {
-    ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
     setText (*first.instance, "Tail", "432");
 
-    const HostedEditorWindow window (*first.instance, HostedEditorWindow::defaultPosition, 400);
-    ASSERT_NE (window.getEditor(), nullptr);
+    const HostedEditorWindow window (*first.instance);
+    ASSERT_TRUE (window.hasPainted());
     const auto before = shoot (window);
 
     ASSERT_TRUE (clickOn (window, at (slotAButton), 3));
-    TestUtils::pumpMessages (400);
 
-    const auto folder = juce::File (juce::SystemStats::getEnvironmentVariable ("TORB_TEST_PICTURES", "/tmp"));
-    const auto open = shoot (window, folder.getChildFile ("torb-state-menu-" + juce::String (GetParam()) + ".png"));
-    ASSERT_TRUE (open.isValid());
-
-    // The menu covers its area under "A": four rows, each with text on the dark fill (white, or
-    // dimmed for "Paste state" while the clipboard holds nothing).
-    const auto area = menuArea (slotAButton);
-    EXPECT_GT (meanDifference (before, open, area), 10.0);
-    for (int i = 0; i < 4; ++i)
+    // The menu covers its area under "A", its fade-in over (two screenshots alike): four rows,
+    // each with text on the dark fill (white, or dimmed for "Paste state" while the clipboard
+    // holds nothing).
+    const auto area = menuArea (slotAButton, scale());
+    juce::Image previous;
+    const auto problems = window.screenshotUntil ([&] (const juce::Image& open)
     {
-        const auto band = area.withY (area.getY() + juce::roundToInt (rowHeight * scale() * static_cast<float> (i)))
-                              .withHeight (juce::roundToInt (rowHeight * scale()));
-        const auto fill = open.getPixelAt (band.getRight() - 4, band.getCentreY()).getBrightness();
-        int text = 0;
-        for (int y = band.getY(); y < band.getBottom(); ++y)
-            for (int x = band.getX(); x < band.getRight(); ++x)
-                text += std::abs (open.getPixelAt (x, y).getBrightness() - fill) > 0.1f ? 1 : 0;
-        EXPECT_GT (text, 20) << "no text in row " << i;
-    }
+        juce::StringArray p;
+        if (meanDifference (before, open, area) <= 10.0)
+            p.add ("no menu");
+        if (! previous.isValid() || meanDifference (previous, open, area) > 0.5)
+            p.add ("the menu is still fading in");
+        previous = open;
 
-    ASSERT_TRUE (clickOn (window, row (slotAButton, copyToOther)));
-    TestUtils::pumpMessages (700);
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto band = area.withY (area.getY() + juce::roundToInt (rowHeight * scale() * static_cast<float> (i)))
+                                  .withHeight (juce::roundToInt (rowHeight * scale()));
+            const auto fill = open.getPixelAt (band.getRight() - 4, band.getCentreY()).getBrightness();
+            int text = 0;
+            for (int y = band.getY(); y < band.getBottom(); ++y)
+                for (int x = band.getX(); x < band.getRight(); ++x)
+                    text += std::abs (open.getPixelAt (x, y).getBrightness() - fill) > 0.1f ? 1 : 0;
+            if (text <= 20)
+                p.add ("no text in row " + juce::String (i));
+        }
 
-    const auto document = stateDocument (*first.instance);
+        return p;
+    }, VirtualScreen::pictureFile ("torb-state-menu-" + juce::String (GetParam())));
+    ASSERT_TRUE (problems.isEmpty()) << problems.joinIntoString ("\n");
+
+    ASSERT_TRUE (clickOn (window, menuRow (slotAButton, copyToOther, scale())));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return std::abs (slotValueNow (*first.instance, "B", "Tail") - 432.0) <= 1.0; }))
+        << slotValueNow (*first.instance, "B", "Tail");
+
+    const auto document = TestUtils::stateDocument (*first.instance);
     ASSERT_NE (document, nullptr);
-    EXPECT_NEAR (slotValue (*document, "B", "Tail"), 432.0, 1.0);
     EXPECT_EQ (document->getStringAttribute ("presetBPath"), document->getStringAttribute ("presetAPath"));
     EXPECT_EQ (document->getStringAttribute ("isStateA"), "1");
 
-    // The menu has faded out: its area shows the editor again.
-    const auto after = shoot (window);
-    EXPECT_LT (meanDifference (before, after, area), 3.0);
+    // The menu fades out: its area shows the editor again.
+    EXPECT_TRUE (menuAppears (window, before, area, false)) << "the menu stays";
 }
 
 TEST_P (StateMenuOnScreen, ResetToDefaultResetsTheSlotAndKeepsBypass)
 {
-    ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
     setText (*first.instance, "Tail", "432");
-    parameterNamed (*first.instance, "Bypass")->setValueNotifyingHost (1.0f);
+    TestUtils::parameterNamed (*first.instance, "Bypass")->setValueNotifyingHost (1.0f);
 
-    const HostedEditorWindow window (*first.instance, HostedEditorWindow::defaultPosition, 400);
-    ASSERT_NE (window.getEditor(), nullptr);
-    chooseFromMenu (window, at (slotAButton), row (slotAButton, resetToDefault));
+    const HostedEditorWindow window (*first.instance);
+    ASSERT_TRUE (window.hasPainted());
+    chooseFromMenu (window, slotAButton, resetToDefault, scale());
 
-    auto* tail = parameterNamed (*first.instance, "Tail");
-    EXPECT_NEAR (tail->getValue(), tail->getDefaultValue(), 1.0e-6f);
-    EXPECT_EQ (parameterNamed (*first.instance, "Bypass")->getValue(), 1.0f);
+    auto* tail = TestUtils::parameterNamed (*first.instance, "Tail");
+    EXPECT_TRUE (TestUtils::pumpUntil ([tail] { return std::abs (tail->getValue() - tail->getDefaultValue()) <= 1.0e-6f; }))
+        << tail->getCurrentValueAsText();
+    EXPECT_EQ (TestUtils::parameterNamed (*first.instance, "Bypass")->getValue(), 1.0f);
 
-    const auto document = stateDocument (*first.instance);
+    const auto document = TestUtils::stateDocument (*first.instance);
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getStringAttribute ("presetAPath"), "Factory/Default");
     EXPECT_EQ (document->getStringAttribute ("globalBypassOn"), "1");
@@ -228,16 +238,15 @@ TEST_P (StateMenuOnScreen, ResetToDefaultResetsTheSlotAndKeepsBypass)
 
 TEST_P (StateMenuOnScreen, ClosingTheEditorWithTheMenuOpenOrFadingLeavesNothingBehind)
 {
-    ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
-
     for (const bool fading : { false, true })
     {
         SCOPED_TRACE (fading);
         {
-            const HostedEditorWindow window (*first.instance, HostedEditorWindow::defaultPosition, 300);
-            ASSERT_NE (window.getEditor(), nullptr);
+            const HostedEditorWindow window (*first.instance);
+            ASSERT_TRUE (window.hasPainted());
+            const auto before = shoot (window);
             ASSERT_TRUE (clickOn (window, at (slotBButton), 3));
-            TestUtils::pumpMessages (fading ? 300 : 50);
+            ASSERT_TRUE (menuAppears (window, before, menuArea (slotBButton, scale()), true)) << "no menu";
 
             // A click outside the menu starts its fade; the window closes right after.
             if (fading)
@@ -249,15 +258,14 @@ TEST_P (StateMenuOnScreen, ClosingTheEditorWithTheMenuOpenOrFadingLeavesNothingB
         TestUtils::pumpMessages (400);
 
         // A new editor shows no trace of the old menu and opens its own.
-        const HostedEditorWindow window (*first.instance, HostedEditorWindow::defaultPosition, 400);
-        ASSERT_NE (window.getEditor(), nullptr);
+        const HostedEditorWindow window (*first.instance);
+        ASSERT_TRUE (window.hasPainted());
         const auto fresh = shoot (window);
         ASSERT_TRUE (clickOn (window, at (slotBButton), 3));
-        TestUtils::pumpMessages (400);
-        EXPECT_GT (meanDifference (fresh, shoot (window), menuArea (slotBButton)), 10.0);
+        EXPECT_TRUE (menuAppears (window, fresh, menuArea (slotBButton, scale()), true)) << "no menu";
     }
 
-    EXPECT_EQ (stateDocument (*first.instance)->getStringAttribute ("isStateA"), "1");
+    EXPECT_EQ (documentAttribute (*first.instance, "isStateA"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P (Scales, StateMenuOnScreen, testing::Values (100, 200),
@@ -281,35 +289,25 @@ TEST_F (TwoInstancesOnScreen, AStateCopiedInOneInstancePastesIntoTheOther)
 {
     setText (*first.instance, "Tail", "432");
     setText (*first.instance, "Mode", "Snare");
-    const auto secondTail = parameterNamed (*second.instance, "Tail")->getValue();
+    const auto secondTail = TestUtils::parameterNamed (*second.instance, "Tail")->getValue();
 
-    const HostedEditorWindow firstWindow (*first.instance, { 100, 100 }, 400);
-    const HostedEditorWindow secondWindow (*second.instance, { 100, 560 }, 400);
-    ASSERT_NE (firstWindow.getEditor(), nullptr);
-    ASSERT_NE (secondWindow.getEditor(), nullptr);
+    const HostedEditorWindow firstWindow (*first.instance, { 100, 100 });
+    const HostedEditorWindow secondWindow (*second.instance, { 100, 560 });
+    ASSERT_TRUE (firstWindow.hasPainted());
+    ASSERT_TRUE (secondWindow.hasPainted());
 
-    const auto rowUnder = [] (juce::Point<float> slotButton, int index)
-    {
-        return juce::Point<float> (slotButton.x, firstRowY + rowHeight * static_cast<float> (index)).roundToInt();
-    };
+    // "Copy state" on A in the first window, "Paste state" on B in the second. The module
+    // handles the clicks in their order, so the copy is done before the second menu opens.
+    chooseFromMenu (firstWindow, slotAButton, copyState, 1.0f);
+    chooseFromMenu (secondWindow, slotBButton, pasteState, 1.0f);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return std::abs (slotValueNow (*second.instance, "B", "Tail") - 432.0) <= 1.0; }))
+        << slotValueNow (*second.instance, "B", "Tail");
 
-    // "Copy state" on A in the first window, "Paste state" on B in the second.
-    ASSERT_TRUE (clickOn (firstWindow, slotAButton.roundToInt(), 3));
-    TestUtils::pumpMessages (400);
-    ASSERT_TRUE (clickOn (firstWindow, rowUnder (slotAButton, copyState)));
-    TestUtils::pumpMessages (300);
-
-    ASSERT_TRUE (clickOn (secondWindow, slotBButton.roundToInt(), 3));
-    TestUtils::pumpMessages (400);
-    ASSERT_TRUE (clickOn (secondWindow, rowUnder (slotBButton, pasteState)));
-    TestUtils::pumpMessages (300);
-
-    const auto firstDocument = stateDocument (*first.instance);
-    const auto document = stateDocument (*second.instance);
+    const auto firstDocument = TestUtils::stateDocument (*first.instance);
+    const auto document = TestUtils::stateDocument (*second.instance);
     ASSERT_NE (firstDocument, nullptr);
     ASSERT_NE (document, nullptr);
 
-    EXPECT_NEAR (slotValue (*document, "B", "Tail"), 432.0, 1.0);
     EXPECT_EQ (slotValue (*document, "B", "Mode"), 2.0);
     EXPECT_EQ (document->getStringAttribute ("presetBPath"), firstDocument->getStringAttribute ("presetAPath"));
     EXPECT_EQ (document->getChildByName ("UI")->getStringAttribute ("dirtyB"),
@@ -318,12 +316,13 @@ TEST_F (TwoInstancesOnScreen, AStateCopiedInOneInstancePastesIntoTheOther)
                firstDocument->getChildByName ("UI")->getStringAttribute ("baselineA01"));
 
     // The second instance's live slot A is untouched; switching to B by key brings the paste.
-    EXPECT_EQ (parameterNamed (*second.instance, "Tail")->getValue(), secondTail);
+    auto* secondTailParameter = TestUtils::parameterNamed (*second.instance, "Tail");
+    EXPECT_EQ (secondTailParameter->getValue(), secondTail);
     ASSERT_TRUE (clickOn (secondWindow, background.roundToInt()));
     ASSERT_TRUE (typeInto (secondWindow, "a", background.roundToInt()));
-    EXPECT_EQ (stateDocument (*second.instance)->getStringAttribute ("isStateA"), "0");
-    EXPECT_EQ (parameterNamed (*second.instance, "Tail")->getText (parameterNamed (*second.instance, "Tail")->getValue(), 100),
-               parameterNamed (*first.instance, "Tail")->getText (parameterNamed (*first.instance, "Tail")->getValue(), 100));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return documentAttribute (*second.instance, "isStateA") == "0"; }));
+    EXPECT_EQ (secondTailParameter->getCurrentValueAsText(),
+               TestUtils::parameterNamed (*first.instance, "Tail")->getCurrentValueAsText());
 }
 
 class ShortcutKeysOnScreen : public testing::Test
@@ -331,8 +330,8 @@ class ShortcutKeysOnScreen : public testing::Test
 protected:
     void SetUp() override { ASSERT_NE (host.instance, nullptr) << host.loadError; }
 
-    float bypass() { return parameterNamed (*host.instance, "Bypass")->getValue(); }
-    juce::String isStateA() { return stateDocument (*host.instance)->getStringAttribute ("isStateA"); }
+    float bypass() { return TestUtils::parameterNamed (*host.instance, "Bypass")->getValue(); }
+    juce::String isStateA() { return documentAttribute (*host.instance, "isStateA"); }
 
     StateTestSupport::ScopedConfigFolder config;
     TestUtils::HostedPlugin host;
@@ -341,28 +340,28 @@ protected:
 TEST_F (ShortcutKeysOnScreen, KeysTypedIntoTheEditorRunTheirCommands)
 {
     setText (*host.instance, "Tail", "432");
-    const HostedEditorWindow window (*host.instance, HostedEditorWindow::defaultPosition, 400);
-    ASSERT_NE (window.getEditor(), nullptr);
+    const HostedEditorWindow window (*host.instance);
+    ASSERT_TRUE (window.hasPainted());
     const auto pointer = background.roundToInt();
     ASSERT_TRUE (clickOn (window, pointer));
 
     ASSERT_TRUE (typeInto (window, "b", pointer));
-    EXPECT_EQ (bypass(), 1.0f);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return bypass() > 0.5f; }));
     ASSERT_TRUE (typeInto (window, "B", pointer));
-    EXPECT_EQ (bypass(), 0.0f);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return bypass() < 0.5f; }));
 
     // C copies A into B; A switches to B, which shows A's Tail.
     ASSERT_TRUE (typeInto (window, "c", pointer));
-    EXPECT_NEAR (slotValue (*stateDocument (*host.instance), "B", "Tail"), 432.0, 1.0);
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return std::abs (slotValueNow (*host.instance, "B", "Tail") - 432.0) <= 1.0; }));
     ASSERT_TRUE (typeInto (window, "a", pointer));
-    EXPECT_EQ (isStateA(), "0");
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return isStateA() == "0"; }));
     ASSERT_TRUE (typeInto (window, "a", pointer));
-    EXPECT_EQ (isStateA(), "1");
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return isStateA() == "1"; }));
 
     // Plain arrows change nothing.
-    const auto before = stateDocument (*host.instance)->toString();
+    const auto before = TestUtils::stateDocument (*host.instance)->toString();
     ASSERT_TRUE (typeInto (window, "Right Left", pointer));
-    EXPECT_EQ (stateDocument (*host.instance)->toString(), before);
+    EXPECT_EQ (TestUtils::stateDocument (*host.instance)->toString(), before);
 }
 
 TEST_F (ShortcutKeysOnScreen, WithShortcutsOffTheKeysDoNothing)
@@ -374,7 +373,7 @@ TEST_F (ShortcutKeysOnScreen, WithShortcutsOffTheKeysDoNothing)
     ASSERT_NE (wrapper, nullptr);
     auto* component = wrapper->getChildByName ("IComponent");
     ASSERT_NE (component, nullptr);
-    auto document = stateDocument (*host.instance);
+    auto document = TestUtils::stateDocument (*host.instance);
     document->setAttribute ("uiShortcutsEnabled", "0");
     juce::MemoryBlock binary;
     juce::AudioProcessor::copyXmlToBinary (*document, binary);
@@ -383,16 +382,16 @@ TEST_F (ShortcutKeysOnScreen, WithShortcutsOffTheKeysDoNothing)
     juce::MemoryBlock restored;
     juce::AudioProcessor::copyXmlToBinary (*wrapper, restored);
     host.instance->setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
-    ASSERT_EQ (stateDocument (*host.instance)->getStringAttribute ("uiShortcutsEnabled"), "0");
+    ASSERT_EQ (documentAttribute (*host.instance, "uiShortcutsEnabled"), "0");
 
-    const HostedEditorWindow window (*host.instance, HostedEditorWindow::defaultPosition, 400);
-    ASSERT_NE (window.getEditor(), nullptr);
+    const HostedEditorWindow window (*host.instance);
+    ASSERT_TRUE (window.hasPainted());
     const auto pointer = background.roundToInt();
     ASSERT_TRUE (clickOn (window, pointer));
 
-    const auto before = stateDocument (*host.instance)->toString();
+    const auto before = TestUtils::stateDocument (*host.instance)->toString();
     ASSERT_TRUE (typeInto (window, "b a c", pointer));
     EXPECT_EQ (bypass(), 0.0f);
-    EXPECT_EQ (stateDocument (*host.instance)->toString(), before);
+    EXPECT_EQ (TestUtils::stateDocument (*host.instance)->toString(), before);
 }
 } // namespace

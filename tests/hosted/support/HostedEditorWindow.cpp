@@ -23,7 +23,7 @@ public:
     }
 };
 
-HostedEditorWindow::HostedEditorWindow (juce::AudioPluginInstance& instance, juce::Point<int> position, int settleMilliseconds)
+HostedEditorWindow::HostedEditorWindow (juce::AudioPluginInstance& instance, juce::Point<int> position)
     : displayFocus (std::make_unique<TestUtils::ScopedDisplayFocus>()), editor (instance.createEditorIfNeeded()),
       window (std::make_unique<Window>())
 {
@@ -36,7 +36,8 @@ HostedEditorWindow::HostedEditorWindow (juce::AudioPluginInstance& instance, juc
     window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     window->setVisible (true);
     window->toFront (true);
-    TestUtils::pumpMessages (settleMilliseconds);
+
+    painted = showsEditorPainted();
 }
 
 HostedEditorWindow::~HostedEditorWindow()
@@ -71,9 +72,48 @@ void HostedEditorWindow::resizeEditor (int width, int height, int settleMillisec
     TestUtils::pumpMessages (settleMilliseconds);
 }
 
+bool HostedEditorWindow::showsEditorPainted() const
+{
+    return screenshotUntil ([] (const juce::Image& shot)
+                            { return VirtualScreen::showsPainting (shot) ? juce::StringArray() : juce::StringArray ("blank"); })
+        .isEmpty();
+}
+
+void HostedEditorWindow::raise() const
+{
+    if (auto* peer = window->getPeer())
+        VirtualScreen::runWhilePumping ({ "xdotool", "windowraise",
+                                          juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle()) });
+}
+
 juce::Image HostedEditorWindow::screenshot (const juce::File& keepAs) const
 {
     return VirtualScreen::screenshot (getEditorArea(), keepAs);
+}
+
+juce::StringArray HostedEditorWindow::screenshotUntil (const ScreenCheck& check, const juce::File& keepAs,
+                                                       int timeoutMs) const
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    for (;;)
+    {
+        raise();
+        const auto shot = screenshot (keepAs);
+        juce::StringArray problems;
+
+        if (! shot.isValid())
+            problems.add ("import could not read the screen");
+        else if (shot.getBounds() != getEditorArea().withZeroOrigin())
+            problems.add ("the screenshot is " + shot.getBounds().toString() + ", the editor " + getEditorArea().toString());
+        else
+            problems = check (shot);
+
+        if (problems.isEmpty() || juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32> (timeoutMs))
+            return problems;
+
+        TestUtils::pumpMessages (100);
+    }
 }
 
 bool HostedEditorWindow::click (juce::Point<int> inEditor, int button) const

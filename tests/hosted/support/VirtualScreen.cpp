@@ -2,6 +2,8 @@
 
 #include "support/AudioTestUtils.h"
 
+#include <set>
+
 namespace VirtualScreen
 {
 namespace
@@ -45,6 +47,23 @@ juce::Image screenshot (juce::Rectangle<int> area, const juce::File& keepAs)
     if (keepAs != juce::File())
         png.getFile().copyFileTo (keepAs);
     return juce::ImageFileFormat::loadFrom (png.getFile());
+}
+
+bool showsPainting (const juce::Image& image)
+{
+    constexpr size_t plainFillColours = 8;
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (colours.insert (image.getPixelAt (x, y).getARGB()).second && colours.size() > plainFillColours)
+                return true;
+    return false;
+}
+
+juce::File pictureFile (const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("TORB_TEST_PICTURES", {});
+    return folder.isNotEmpty() ? juce::File (folder).getChildFile (name + ".png") : juce::File();
 }
 
 bool click (juce::Point<int> at, int button)

@@ -20,6 +20,14 @@ bool runWhilePumping (const juce::StringArray& command, int timeoutMilliseconds 
     given, the PNG is also kept there, for a person to look at. */
 juce::Image screenshot (juce::Rectangle<int> area, const juce::File& keepAs = {});
 
+/** True when an image of the screen shows something painted: more colours than a window's
+    plain fill (or the bare screen) has. */
+bool showsPainting (const juce::Image& image);
+
+/** Where a screenshot of that name is kept for a person to look at: a PNG in the folder named by
+    TORB_TEST_PICTURES, or no file when it is not set. */
+juce::File pictureFile (const juce::String& name);
+
 /** Moves the pointer to a point and clicks a button there (1 left, 2 middle, 3 right). */
 bool click (juce::Point<int> at, int button = 1);
 
