@@ -599,8 +599,8 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
     };
 
     EXPECT_EQ (press(), "STOP");
-    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return hits() >= 3 && text ("learnStateLabel").startsWith ("LEARNING "); },
-                                       12000)) << text ("learnStateLabel");
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return hits() >= 3 && text ("learnStateLabel").startsWith ("LEARNING "); }))
+        << text ("learnStateLabel");
     EXPECT_EQ (start.getButtonText(), "STOP");
     EXPECT_EQ (hoverColour (start), onColour());
     EXPECT_EQ (text ("learnModeLabel"), "MODE: KICK");
@@ -622,7 +622,7 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
     // Started again, it runs until ten hits (or ten seconds) and stops by itself.
     EXPECT_EQ (press(), "STOP");
     ASSERT_TRUE (TestUtils::pumpUntil ([&] { return status.learning.load(); }));
-    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! status.learning.load(); }, 12000));
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! status.learning.load(); }));
     EXPECT_TRUE (TestUtils::pumpUntil ([&] { return text ("learnStateLabel") == "PROFILE COMPLETE"; }))
         << text ("learnStateLabel");
     EXPECT_EQ (hits(), 10);

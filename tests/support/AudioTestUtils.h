@@ -33,7 +33,7 @@ inline void pumpMessages (int milliseconds = 60)
     sees every state a message or a timer leaves behind, however slowly a loaded machine runs
     them. The timeout only ends a wait for something that never comes: it is no measure of how
     fast anything is. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     const auto start = juce::Time::getMillisecondCounter();
     while (! condition())

@@ -47,10 +47,10 @@ inline int countDialogHosts (juce::Component& parent)
 }
 
 /** Lets every dialog over the parent finish its fade: fading in ones are then fully shown,
-    fading out ones removed. */
-inline void finishFades (juce::Component& parent)
+    fading out ones removed. False when a fade never ended. */
+inline bool finishFades (juce::Component& parent)
 {
-    TestUtils::pumpUntil ([&parent]
+    return TestUtils::pumpUntil ([&parent]
     {
         for (auto* child : parent.getChildren())
             if (auto* host = dynamic_cast<VyxDialog::EmbeddedDialogHost*> (child); host != nullptr && host->isTimerRunning())
