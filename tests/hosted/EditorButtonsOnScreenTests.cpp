@@ -2,13 +2,10 @@
 // each click changes in the hosted instance (its parameters and their gestures, its document,
 // the preference file, the web page it would open) and what the screen then shows.
 
-#include "hosted/support/HostedEditorWindow.h"
-#include "hosted/support/HostedPlugin.h"
+#include "hosted/support/HostedEditorAtScale.h"
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
 #include "support/ParameterWatcher.h"
-#include "support/ScopedConfigFolder.h"
-#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -52,31 +49,20 @@ bool isAccent (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 130 &&
 bool isButtonOff (juce::Colour c) { return std::abs (c.getRed() - 0x2d) < 12 && std::abs (c.getBlue() - 0x2d) < 12; }
 bool isPinkKnob (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 110 && c.getGreen() < 140; }
 
-class EditorButtonsOnScreen : public testing::TestWithParam<int>
+class EditorButtonsOnScreen : public HostedEditorAtScale
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
-        host = std::make_unique<TestUtils::HostedPlugin>();
-        ASSERT_NE (host->instance, nullptr) << host->loadError;
-        window = std::make_unique<HostedEditorWindow> (*host->instance);
-        ASSERT_NE (window->getEditor(), nullptr);
-        ASSERT_TRUE (window->hasPainted());
+        HostedEditorAtScale::SetUp();
+        if (! HasFatalFailure())
+            openWindow();
     }
-
-    void TearDown() override
-    {
-        window.reset();
-        host.reset();
-    }
-
-    float scale() const { return static_cast<float> (GetParam()) / 100.0f; }
 
     /** A click at a point of the design (880 x 416), on the screen. */
     void click (float x, float y)
     {
-        ASSERT_TRUE (window->click ({ juce::roundToInt (x * scale()), juce::roundToInt (y * scale()) }));
+        ASSERT_TRUE (window->click (onScreen ({ x, y })));
         TestUtils::pumpMessages (60);
     }
 
@@ -115,10 +101,6 @@ protected:
         const auto document = TestUtils::stateDocument (*host->instance);
         return document != nullptr ? document->getStringAttribute ("isStateA") : juce::String();
     }
-
-    StateTestSupport::ScopedConfigFolder config;
-    std::unique_ptr<TestUtils::HostedPlugin> host;
-    std::unique_ptr<HostedEditorWindow> window;
 };
 
 //==============================================================================

@@ -2,13 +2,10 @@
 // window on the virtual screen at 100 % and 200 %, the screen's pixels compared with where the
 // layout puts each control over the background's captions.
 
-#include "hosted/support/HostedEditorWindow.h"
-#include "hosted/support/HostedPlugin.h"
+#include "hosted/support/HostedEditorAtScale.h"
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
 #include "support/DrumTracks.h"
-#include "support/ScopedConfigFolder.h"
-#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -25,31 +22,21 @@ bool isPinkKnob (juce::Colour c) { return c.getRed() > 170 && c.getBlue() > 110 
 bool isWhiteKnob (juce::Colour c) { return c.getBrightness() > 0.8f && c.getSaturation() < 0.15f; }
 bool isBlueKnob (juce::Colour c) { return c.getBlue() > c.getRed() + 10 && c.getBrightness() > 0.3f; }
 
-class TORBEditorOnScreen : public testing::TestWithParam<int>
+class TORBEditorOnScreen : public HostedEditorAtScale
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
-        host = std::make_unique<TestUtils::HostedPlugin>();
-        ASSERT_NE (host->instance, nullptr) << host->loadError;
-    }
-
-    void TearDown() override { host.reset(); }
-
     /** The screen's pixel at a point of the design, scaled to the window. */
     juce::Colour at (const juce::Image& shot, float x, float y) const
     {
-        const auto scale = static_cast<float> (GetParam()) / 100.0f;
-        return shot.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale));
+        const auto p = onScreen ({ x, y });
+        return shot.getPixelAt (p.x, p.y);
     }
 
     /** What the checks find wrong in the screen's picture of the editor, taken again while
         they fail (HostedEditorWindow::screenshotUntil) and kept under the name for looking at. */
-    juce::StringArray screenshotAndCheck (const HostedEditorWindow& window, const juce::String& name,
-                                          const HostedEditorWindow::ScreenCheck& checks) const
+    juce::StringArray screenshotAndCheck (const juce::String& name, const HostedEditorWindow::ScreenCheck& checks) const
     {
-        return window.screenshotUntil (checks, VirtualScreen::pictureFile (name + "-" + juce::String (GetParam())));
+        return window->screenshotUntil (checks, VirtualScreen::pictureFile (name + "-" + juce::String (GetParam())));
     }
 
     /** Adds a problem when the test fails. */
@@ -58,23 +45,19 @@ protected:
         if (! holds)
             problems.add (what);
     }
-
-    StateTestSupport::ScopedConfigFolder config;
-    std::unique_ptr<TestUtils::HostedPlugin> host;
 };
 
 TEST_P (TORBEditorOnScreen, EveryMainControlSitsWhereTheLayoutPutsItOverTheCaptions)
 {
     const auto percent = GetParam();
-    const HostedEditorWindow window (*host->instance);
-    ASSERT_NE (window.getEditor(), nullptr);
-    ASSERT_TRUE (window.isShowing());
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+    ASSERT_TRUE (window->isShowing());
 
-    const auto area = window.getEditorArea();
+    const auto area = window->getEditorArea();
     EXPECT_EQ (area.getWidth(), designWidth * percent / 100);
     EXPECT_EQ (area.getHeight(), designHeight * percent / 100);
 
-    const auto problems = screenshotAndCheck (window, "torb-hosted", [this] (const juce::Image& shot)
+    const auto problems = screenshotAndCheck ("torb-hosted", [this] (const juce::Image& shot)
     {
         juce::StringArray p;
         const auto colourAt = [&] (float x, float y) { return at (shot, x, y).toDisplayString (true); };
@@ -143,8 +126,7 @@ TEST_P (TORBEditorOnScreen, TheWaveformShowsAKickTrackPlayingInRealTime)
     mode->setValueNotifyingHost (1.0f / 3.0f); // Kick
 
     plugin.prepareToPlay (48000.0, 512);
-    const HostedEditorWindow window (plugin);
-    ASSERT_NE (window.getEditor(), nullptr);
+    ASSERT_NO_FATAL_FAILURE (openWindow());
 
     // The host's audio thread: blocks of 512 samples at the pace of real time.
     std::atomic<bool> playing { true };
@@ -167,7 +149,7 @@ TEST_P (TORBEditorOnScreen, TheWaveformShowsAKickTrackPlayingInRealTime)
     TestUtils::pumpMessages (5500);
 
     // Inside the display's outline: the input's blue-grey fill and the detector's light line.
-    const auto problems = screenshotAndCheck (window, "torb-hosted-playing", [this] (const juce::Image& shot)
+    const auto problems = screenshotAndCheck ("torb-hosted-playing", [this] (const juce::Image& shot)
     {
         juce::StringArray p;
         int inputPixels = 0, detectorPixels = 0;

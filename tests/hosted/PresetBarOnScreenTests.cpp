@@ -3,12 +3,9 @@
 // of the virtual screen, over real preset files in a private application-data folder. What the
 // module did is read back from the files and from the state the host saves.
 
-#include "hosted/support/HostedEditorWindow.h"
-#include "hosted/support/HostedPlugin.h"
+#include "hosted/support/HostedEditorAtScale.h"
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
-#include "support/ScopedConfigFolder.h"
-#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -33,31 +30,17 @@ const juce::Point<int> nameDialogCentre { 440, 208 };
 
 juce::Point<int> rowCentre (int row) { return { barCentreX, firstRowTop + row * rowHeight + rowHeight / 2 }; }
 
-class PresetBarOnScreen : public testing::TestWithParam<int>
+class PresetBarOnScreen : public HostedEditorAtScale
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() != 100)
-        {
-            ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
-        }
-
-        host = std::make_unique<TestUtils::HostedPlugin>();
-        ASSERT_NE (host->instance, nullptr) << host->loadError;
-        window = std::make_unique<HostedEditorWindow> (*host->instance);
-        ASSERT_NE (window->getEditor(), nullptr);
-        ASSERT_TRUE (window->hasPainted());
+        HostedEditorAtScale::SetUp();
+        if (! HasFatalFailure())
+            openWindow();
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        host.reset();
-    }
-
-    float scale() const { return static_cast<float> (GetParam()) / 100.0f; }
-    juce::Point<int> onScreen (juce::Point<int> design) const { return (design.toFloat() * scale()).roundToInt(); }
+    juce::Point<int> onScreen (juce::Point<int> design) const { return HostedEditorAtScale::onScreen (design.toFloat()); }
 
     void click (juce::Point<int> design) const
     {
@@ -163,10 +146,6 @@ protected:
                 lit += at (shot, { x, y }).getBrightness() > 0.6f ? 1 : 0;
         return dialogShown (shot) && lit > 50;
     }
-
-    StateTestSupport::ScopedConfigFolder config;
-    std::unique_ptr<TestUtils::HostedPlugin> host;
-    std::unique_ptr<HostedEditorWindow> window;
 };
 
 //==============================================================================
@@ -177,7 +156,7 @@ TEST_P (PresetBarOnScreen, TheBrowserOpensFromTheDisplayAndLoadsTheChosenPreset)
     ASSERT_TRUE (before.isValid());
     EXPECT_FALSE (browserShown (before));
 
-    openBrowser();
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
     EXPECT_TRUE (screenShows ("torb-hosted-browser", [this, &before] (const juce::Image& shot)
     {
         // The card hangs from the bar, as wide as it; the current preset (Default, row 1) on
@@ -227,7 +206,7 @@ TEST_P (PresetBarOnScreen, TheArrowsStepThroughTheSortedListAndWrapAround)
 
 TEST_P (PresetBarOnScreen, SavingANewPresetTakesTheTypedName)
 {
-    openBrowser();
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
     click (rowCentre (0)); // FACTORY folds: the separator, Save Preset, Delete Current Preset follow
     click (rowCentre (2)); // Save Preset
 
@@ -248,7 +227,7 @@ TEST_P (PresetBarOnScreen, AnExistingNameIsOverwrittenOnlyAfterConfirmation)
     for (const bool overwrite : { false, true })
     {
         SCOPED_TRACE (overwrite ? "overwrite" : "cancel");
-        openBrowser();
+        ASSERT_NO_FATAL_FAILURE (openBrowser());
         if (! overwrite)
             click (rowCentre (0)); // FACTORY folds (and stays folded)
         click (rowCentre (4));     // Save Preset, after USER, My Preset and the separator
@@ -268,7 +247,7 @@ TEST_P (PresetBarOnScreen, AnExistingNameIsOverwrittenOnlyAfterConfirmation)
 
 TEST_P (PresetBarOnScreen, ANameWithNothingUsableIsRejected)
 {
-    openBrowser();
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
     click (rowCentre (0));
     click (rowCentre (2));
     ASSERT_TRUE (screenShows ("torb-hosted-name-dialog", [this] (const juce::Image& shot) { return nameFieldShown (shot); }));
@@ -286,18 +265,18 @@ TEST_P (PresetBarOnScreen, AUserPresetIsDeletedAfterConfirmationAFactoryPresetNe
     const auto doomed = writeUserPreset ("Doomed");
 
     // With a factory preset current the dimmed row deletes nothing and asks nothing.
-    openBrowser();
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
     click (rowCentre (0));
     click (rowCentre (5)); // Delete Current Preset, after USER, Doomed, separator and Save
     EXPECT_TRUE (screenShows ("torb-hosted-factory-not-deleted", [this] (const juce::Image& shot)
                               { return ! dialogShown (shot) && ! browserShown (shot); }));
     EXPECT_EQ (presetFolder ("Factory").findChildFiles (juce::File::findFiles, false, "*.vyx").size(), 10);
 
-    openBrowser();
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
     click (rowCentre (2)); // Doomed
     ASSERT_TRUE (slotAHolds ("User/Doomed")) << slotAPath();
 
-    openBrowser();
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
     click (rowCentre (5));
     ASSERT_TRUE (screenShows ("torb-hosted-delete-confirmation", [this] (const juce::Image& shot) { return confirmationShown (shot); }));
     EXPECT_TRUE (doomed.existsAsFile());
@@ -314,7 +293,7 @@ TEST_P (PresetBarOnScreen, ACorruptPresetFileIsReported)
     broken.getParentDirectory().createDirectory();
     ASSERT_TRUE (broken.replaceWithText ("<TORBParams><PARAM id="));
 
-    openBrowser();
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
     click (rowCentre (0));
     click (rowCentre (2)); // Broken
 

@@ -3,12 +3,10 @@
 // paste between two instances of the module in one host process, and keys typed into the editor.
 // What each did is read back through VST3 only: the parameters and the state document.
 
-#include "hosted/support/HostedEditorWindow.h"
-#include "hosted/support/HostedPlugin.h"
+#include "hosted/support/HostedEditorAtScale.h"
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
 #include "support/ScopedConfigFolder.h"
-#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -120,11 +118,9 @@ juce::Rectangle<int> menuArea (juce::Point<float> slotButton, float scale)
     return (juce::Rectangle<float> (slotButton.x - 80.0f, 53.0f, 160.0f, 128.0f) * scale).toNearestInt();
 }
 
-/** Waits until the screen shows a menu over the area, compared with a picture taken before it
-    opened (shown: the area changed), or shows the area as it was (gone); false when it never
-    did. The screenshot that passed is kept as keepAs when given. */
-bool menuAppears (const HostedEditorWindow& window, const juce::Image& before, juce::Rectangle<int> area, bool shown,
-                  const juce::File& keepAs = {})
+/** Waits until the screen shows the menu over its area (shown), compared with a picture taken
+    before it opened, or the area as it was (not shown); false when it never did. */
+bool waitForMenu (const HostedEditorWindow& window, const juce::Image& before, juce::Rectangle<int> area, bool shown)
 {
     return window.screenshotUntil ([&] (const juce::Image& shot)
                                    {
@@ -132,8 +128,7 @@ bool menuAppears (const HostedEditorWindow& window, const juce::Image& before, j
                                        return (shown ? difference > 10.0 : difference < 3.0)
                                                   ? juce::StringArray()
                                                   : juce::StringArray ("the menu's area differs by " + juce::String (difference));
-                                   },
-                                   keepAs)
+                                   })
         .isEmpty();
 }
 
@@ -142,42 +137,26 @@ void chooseFromMenu (const HostedEditorWindow& window, juce::Point<float> slotBu
 {
     const auto before = shoot (window);
     ASSERT_TRUE (clickOn (window, (slotButton * scale).roundToInt(), 3));
-    ASSERT_TRUE (menuAppears (window, before, menuArea (slotButton, scale), true)) << "no menu";
+    ASSERT_TRUE (waitForMenu (window, before, menuArea (slotButton, scale), true)) << "no menu";
     ASSERT_TRUE (clickOn (window, menuRow (slotButton, row, scale)));
 }
 
-class StateMenuOnScreen : public testing::TestWithParam<int>
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE (first.instance, nullptr) << first.loadError;
-        ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
-    }
-
-    float scale() const { return static_cast<float> (GetParam()) / 100.0f; }
-    juce::Point<int> at (juce::Point<float> design) const { return (design * scale()).roundToInt(); }
-
-    StateTestSupport::ScopedConfigFolder config;
-    TestUtils::HostedPlugin first;
-};
+class StateMenuOnScreen : public HostedEditorAtScale {};
 
 TEST_P (StateMenuOnScreen, ARightClickOnAOpensTheMenuAndCopyAToBCopiesTheSlot)
 {
-    setText (*first.instance, "Tail", "432");
+    setText (*host->instance, "Tail", "432");
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+    const auto before = shoot (*window);
 
-    const HostedEditorWindow window (*first.instance);
-    ASSERT_TRUE (window.hasPainted());
-    const auto before = shoot (window);
-
-    ASSERT_TRUE (clickOn (window, at (slotAButton), 3));
+    ASSERT_TRUE (clickOn (*window, onScreen (slotAButton), 3));
 
     // The menu covers its area under "A", its fade-in over (two screenshots alike): four rows,
     // each with text on the dark fill (white, or dimmed for "Paste state" while the clipboard
     // holds nothing).
     const auto area = menuArea (slotAButton, scale());
     juce::Image previous;
-    const auto problems = window.screenshotUntil ([&] (const juce::Image& open)
+    const auto problems = window->screenshotUntil ([&] (const juce::Image& open)
     {
         juce::StringArray p;
         if (meanDifference (before, open, area) <= 10.0)
@@ -203,34 +182,33 @@ TEST_P (StateMenuOnScreen, ARightClickOnAOpensTheMenuAndCopyAToBCopiesTheSlot)
     }, VirtualScreen::pictureFile ("torb-state-menu-" + juce::String (GetParam())));
     ASSERT_TRUE (problems.isEmpty()) << problems.joinIntoString ("\n");
 
-    ASSERT_TRUE (clickOn (window, menuRow (slotAButton, copyToOther, scale())));
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return std::abs (slotValueNow (*first.instance, "B", "Tail") - 432.0) <= 1.0; }))
-        << slotValueNow (*first.instance, "B", "Tail");
+    ASSERT_TRUE (clickOn (*window, menuRow (slotAButton, copyToOther, scale())));
+    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return std::abs (slotValueNow (*host->instance, "B", "Tail") - 432.0) <= 1.0; }))
+        << slotValueNow (*host->instance, "B", "Tail");
 
-    const auto document = TestUtils::stateDocument (*first.instance);
+    const auto document = TestUtils::stateDocument (*host->instance);
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getStringAttribute ("presetBPath"), document->getStringAttribute ("presetAPath"));
     EXPECT_EQ (document->getStringAttribute ("isStateA"), "1");
 
     // The menu fades out: its area shows the editor again.
-    EXPECT_TRUE (menuAppears (window, before, area, false)) << "the menu stays";
+    EXPECT_TRUE (waitForMenu (*window, before, area, false)) << "the menu stays";
 }
 
 TEST_P (StateMenuOnScreen, ResetToDefaultResetsTheSlotAndKeepsBypass)
 {
-    setText (*first.instance, "Tail", "432");
-    TestUtils::parameterNamed (*first.instance, "Bypass")->setValueNotifyingHost (1.0f);
+    setText (*host->instance, "Tail", "432");
+    host->parameterNamed ("Bypass")->setValueNotifyingHost (1.0f);
 
-    const HostedEditorWindow window (*first.instance);
-    ASSERT_TRUE (window.hasPainted());
-    chooseFromMenu (window, slotAButton, resetToDefault, scale());
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+    ASSERT_NO_FATAL_FAILURE (chooseFromMenu (*window, slotAButton, resetToDefault, scale()));
 
-    auto* tail = TestUtils::parameterNamed (*first.instance, "Tail");
+    auto* tail = host->parameterNamed ("Tail");
     EXPECT_TRUE (TestUtils::pumpUntil ([tail] { return std::abs (tail->getValue() - tail->getDefaultValue()) <= 1.0e-6f; }))
         << tail->getCurrentValueAsText();
-    EXPECT_EQ (TestUtils::parameterNamed (*first.instance, "Bypass")->getValue(), 1.0f);
+    EXPECT_EQ (host->parameterNamed ("Bypass")->getValue(), 1.0f);
 
-    const auto document = TestUtils::stateDocument (*first.instance);
+    const auto document = TestUtils::stateDocument (*host->instance);
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getStringAttribute ("presetAPath"), "Factory/Default");
     EXPECT_EQ (document->getStringAttribute ("globalBypassOn"), "1");
@@ -241,31 +219,29 @@ TEST_P (StateMenuOnScreen, ClosingTheEditorWithTheMenuOpenOrFadingLeavesNothingB
     for (const bool fading : { false, true })
     {
         SCOPED_TRACE (fading);
-        {
-            const HostedEditorWindow window (*first.instance);
-            ASSERT_TRUE (window.hasPainted());
-            const auto before = shoot (window);
-            ASSERT_TRUE (clickOn (window, at (slotBButton), 3));
-            ASSERT_TRUE (menuAppears (window, before, menuArea (slotBButton, scale()), true)) << "no menu";
+        ASSERT_NO_FATAL_FAILURE (openWindow());
+        const auto before = shoot (*window);
+        ASSERT_TRUE (clickOn (*window, onScreen (slotBButton), 3));
+        ASSERT_TRUE (waitForMenu (*window, before, menuArea (slotBButton, scale()), true)) << "no menu";
 
-            // A click outside the menu starts its fade; the window closes right after.
-            if (fading)
-            {
-                ASSERT_TRUE (clickOn (window, at (background)));
-            }
+        // A click outside the menu starts its fade; the window closes right after.
+        if (fading)
+        {
+            ASSERT_TRUE (clickOn (*window, onScreen (background)));
         }
 
+        window.reset();
         TestUtils::pumpMessages (400);
 
         // A new editor shows no trace of the old menu and opens its own.
-        const HostedEditorWindow window (*first.instance);
-        ASSERT_TRUE (window.hasPainted());
-        const auto fresh = shoot (window);
-        ASSERT_TRUE (clickOn (window, at (slotBButton), 3));
-        EXPECT_TRUE (menuAppears (window, fresh, menuArea (slotBButton, scale()), true)) << "no menu";
+        ASSERT_NO_FATAL_FAILURE (openWindow());
+        const auto fresh = shoot (*window);
+        ASSERT_TRUE (clickOn (*window, onScreen (slotBButton), 3));
+        EXPECT_TRUE (waitForMenu (*window, fresh, menuArea (slotBButton, scale()), true)) << "no menu";
+        window.reset();
     }
 
-    EXPECT_EQ (documentAttribute (*first.instance, "isStateA"), "1");
+    EXPECT_EQ (documentAttribute (*host->instance, "isStateA"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P (Scales, StateMenuOnScreen, testing::Values (100, 200),
@@ -298,8 +274,8 @@ TEST_F (TwoInstancesOnScreen, AStateCopiedInOneInstancePastesIntoTheOther)
 
     // "Copy state" on A in the first window, "Paste state" on B in the second. The module
     // handles the clicks in their order, so the copy is done before the second menu opens.
-    chooseFromMenu (firstWindow, slotAButton, copyState, 1.0f);
-    chooseFromMenu (secondWindow, slotBButton, pasteState, 1.0f);
+    ASSERT_NO_FATAL_FAILURE (chooseFromMenu (firstWindow, slotAButton, copyState, 1.0f));
+    ASSERT_NO_FATAL_FAILURE (chooseFromMenu (secondWindow, slotBButton, pasteState, 1.0f));
     EXPECT_TRUE (TestUtils::pumpUntil ([&] { return std::abs (slotValueNow (*second.instance, "B", "Tail") - 432.0) <= 1.0; }))
         << slotValueNow (*second.instance, "B", "Tail");
 

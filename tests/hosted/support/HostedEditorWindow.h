@@ -62,7 +62,7 @@ public:
         machine delays. Answers what was wrong with the last one (nothing once one passed); the
         last one is kept as keepAs when given. */
     juce::StringArray screenshotUntil (const ScreenCheck& check, const juce::File& keepAs = {},
-                                       int timeoutMs = 10000) const;
+                                       int timeoutMs = 30000) const;
 
     /** A click at a point of the editor. */
     bool click (juce::Point<int> inEditor, int button = 1) const;

@@ -14,7 +14,7 @@ namespace VirtualScreen
 inline constexpr int settleMilliseconds = 100;
 
 /** Runs a command line while turning the message loop; true when it exited with 0 in time. */
-bool runWhilePumping (const juce::StringArray& command, int timeoutMilliseconds = 10000);
+bool runWhilePumping (const juce::StringArray& command, int timeoutMilliseconds = 30000);
 
 /** The pixels of an area of the screen (an invalid image when import failed). When keepAs is
     given, the PNG is also kept there, for a person to look at. */
