@@ -254,7 +254,8 @@ TEST_P (EditorPictureTest, TheWholeEditorPaintsOverItsBackground)
 INSTANTIATE_TEST_SUITE_P (Scales, EditorPictureTest, ::testing::Values (1.0f, 2.0f),
                           [] (const auto& testCase) { return testCase.param > 1.5f ? "Double" : "Single"; });
 
-// Every panel open, for looking at.
+// The advanced and the info panel open, for looking at (the tuning panel's pages:
+// TuningPanelTest.PicturesOfEveryPage).
 TEST (EditorPictures, PanelsOpen)
 {
     TORBAPAudioProcessor processor;
@@ -265,16 +266,6 @@ TEST (EditorPictures, PanelsOpen)
     Access::find (editor, "infoPanel")->setVisible (true);
     editor.restackOverlays();
     ComponentImages::saveForViewing (ComponentImages::paint (editor), "torb-editor-panels");
-
-    Access::find (editor, "infoPanel")->setVisible (false);
-    editor.toggleTuningPanel();
-
-    for (int page = 0; page < 9; ++page)
-    {
-        editor.setTuningPage (page);
-        ComponentImages::saveForViewing (ComponentImages::paint (editor),
-                                        "torb-editor-tuning-p" + juce::String (page));
-    }
 
     SUCCEED();
 }
