@@ -23,9 +23,11 @@ bool isMessageThread()
 }
 
 /** Takes a box away for good: its look-and-feel belongs to the editor, which may close before the
-    framework deletes the box. */
+    framework deletes the box. The box is hidden first: until the framework's posted dismissal
+    arrives, a box without that look would draw the framework's own frame around its content. */
 void dismissNow (juce::Component& box)
 {
+    box.setVisible (false);
     box.setLookAndFeel (nullptr);
 
     if (auto* callOut = dynamic_cast<juce::CallOutBox*> (&box))
