@@ -34,7 +34,6 @@ TORBAPAudioProcessorEditor::TORBAPAudioProcessorEditor (TORBAPAudioProcessor& pr
       slotBButton ("B", medium (18.0f)),
       advancedToggle ("+", medium (23.0f)),
       bypassButton ("BYP", medium (18.0f)),
-      panelToggleHitbox ({}),
       manualButton ("MANUAL", medium (15.0f)),
       websiteButton ("WEBSITE", medium (15.0f)),
       shortcutsButton ("SHORTCUTS", medium (15.0f)),

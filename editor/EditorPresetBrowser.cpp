@@ -1,6 +1,7 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 
 #include "editor/PresetCalloutContent.h"
+#include "editor/PresetMenuRows.h"
 #include "uikit/MillisecondClock.h"
 
 namespace
@@ -93,11 +94,6 @@ void TORBAPAudioProcessorEditor::showPresetMenu()
         button->setHoverLocked (true);
 
     bringTopModalToFront();
-}
-
-PresetGroups TORBAPAudioProcessorEditor::buildPresetGroups() const
-{
-    return ::buildPresetGroups (presetNameList);
 }
 
 void TORBAPAudioProcessorEditor::togglePresetMenu()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/PresetListEntry.h"
-#include "editor/PresetMenuRows.h"
 #include "editor/PresetNameList.h"
 #include "editor/ThresholdThumbSlider.h"
 #include "editor/TuningKnobOrder.h"
@@ -198,9 +197,6 @@ public:
     // Preset browser (EditorPresetBrowser.cpp)
 
     void showPresetMenu();
-
-    /** presetNameList grouped by folder. */
-    PresetGroups buildPresetGroups() const;
     void togglePresetMenu();
     bool isPresetMenuReopenBlocked() const noexcept;
     void blockPresetMenuReopen() noexcept;
