@@ -16,10 +16,25 @@ void postToEditor (TORBAPAudioProcessorEditor& editor, Operation operation)
         });
 }
 
-bool isMessageThread()
+/** True on the message thread, where a close operation does its work at once. Called on another
+    thread it posts the operation to the message thread instead, unless the editor is closing
+    (its destructor closes the call-outs itself), and returns false; without a message manager
+    there is nothing to close. */
+template <typename Operation>
+bool onMessageThreadOrPost (TORBAPAudioProcessorEditor& editor, bool editorIsClosing, Operation operation)
 {
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && manager->isThisTheMessageThread();
+
+    if (manager == nullptr)
+        return false;
+
+    if (manager->isThisTheMessageThread())
+        return true;
+
+    if (! editorIsClosing)
+        postToEditor (editor, operation);
+
+    return false;
 }
 
 /** Takes a box away for good: its look-and-feel belongs to the editor, which may close before the
@@ -33,26 +48,12 @@ void dismissNow (juce::Component& box)
     if (auto* callOut = dynamic_cast<juce::CallOutBox*> (&box))
         callOut->dismiss();
 }
-
-void releaseLockedHover (BarButton& button)
-{
-    if (button.hoverLocked)
-        button.setHoverLocked (false); // eases the highlight back to nothing
-}
 } // namespace
 
 void TORBAPAudioProcessorEditor::closeStateMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (! onMessageThreadOrPost (*this, isClosing, [] (TORBAPAudioProcessorEditor& e) { e.closeStateMenu(); }))
         return;
-
-    if (! isMessageThread())
-    {
-        if (! isClosing)
-            postToEditor (*this, [] (TORBAPAudioProcessorEditor& e) { e.closeStateMenu(); });
-
-        return;
-    }
 
     if (auto* box = stateMenuCallout.getComponent())
     {
@@ -92,16 +93,8 @@ void TORBAPAudioProcessorEditor::closeStateMenu()
 
 void TORBAPAudioProcessorEditor::closePresetCallout()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (! onMessageThreadOrPost (*this, isClosing, [] (TORBAPAudioProcessorEditor& e) { e.closePresetCallout(); }))
         return;
-
-    if (! isMessageThread())
-    {
-        if (! isClosing)
-            postToEditor (*this, [] (TORBAPAudioProcessorEditor& e) { e.closePresetCallout(); });
-
-        return;
-    }
 
     if (auto* box = presetCallout.getComponent())
     {
@@ -120,8 +113,14 @@ void TORBAPAudioProcessorEditor::closePresetCallout()
         return;
     }
 
+    unlockPresetBarHover();
+}
+
+void TORBAPAudioProcessorEditor::unlockPresetBarHover()
+{
+    // A locked button eases its highlight back to nothing; the others keep theirs.
     for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        releaseLockedHover (*button);
+        button->setHoverLocked (false);
 }
 
 void TORBAPAudioProcessorEditor::releasePresetBarHover()
@@ -130,8 +129,7 @@ void TORBAPAudioProcessorEditor::releasePresetBarHover()
         if (box != nullptr && box->isShowing())
             return;
 
-    for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        releaseLockedHover (*button);
+    unlockPresetBarHover();
 }
 
 void TORBAPAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)

@@ -157,9 +157,7 @@ void TORBAPAudioProcessorEditor::loadPreset (const juce::String& pathToLoad)
     presetFlashOverlay.startFlash (flashRiseMs, flashFallMs, flashPeakAlpha, 1);
     bringTopModalToFront();
 
-    for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        if (button->hoverLocked)
-            button->setHoverLocked (false);
+    unlockPresetBarHover();
 
     processor.captureSlotBaseline (slot);
     copySlotCache (slot);

@@ -37,8 +37,7 @@ void TORBAPAudioProcessorEditor::showPresetMenu()
         if (self == nullptr)
             return;
 
-        for (auto* button : { &self->previousPresetButton, &self->presetDisplay, &self->nextPresetButton })
-            button->setHoverLocked (false);
+        self->unlockPresetBarHover();
 
         if (self->presetCallout != nullptr)
             self->closePresetCallout();
@@ -113,10 +112,7 @@ void TORBAPAudioProcessorEditor::togglePresetMenu()
         return;
     }
 
-    for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        if (button->hoverLocked)
-            button->setHoverLocked (false);
-
+    unlockPresetBarHover();
     closePresetCallout();
     blockPresetMenuReopen();
 }

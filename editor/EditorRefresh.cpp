@@ -124,17 +124,9 @@ void TORBAPAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
 
 void TORBAPAudioProcessorEditor::timerCallback()
 {
-    if (! tuningPanel.isVisible() || currentPage != newEnginePage || ! processor.isMixingExperimentEnabled())
-        return;
-
-    const auto* mixing = processor.getValueTreeState().getRawParameterValue (ParameterIds::mixing);
-
-    if (mixing == nullptr || mixing->load() <= 0.5f)
-        return;
-
-    engineReadoutLabel.setText ("NEW - HF: " + juce::String (processor.getNewEngineHfDb(), 1) + " dB / Late: "
-                                    + juce::String (processor.getNewEngineLateCount()),
-                                juce::dontSendNotification);
+    if (tuningPanel.isVisible() && currentPage == newEnginePage && processor.isMixingExperimentEnabled()
+        && isMixingOn())
+        engineReadoutLabel.setText (newEngineReadoutText(), juce::dontSendNotification);
 }
 
 void TORBAPAudioProcessorEditor::restackOverlays()

@@ -250,8 +250,21 @@ private:
     /** Slot caches, index 0 (A) or 1 (B). */
     int activeSlot() const noexcept;
 
+    /** Makes slot 0 (A) or 1 (B) the active one, as a click on its button or key A does: also
+        when it is active already, the load guard, the slot's caches and the label start over. */
+    void selectSlot (int slot);
+
+    /** "Mixing" is on (its raw value above 0.5); off when the parameter is missing. */
+    bool isMixingOn() const;
+
+    /** The NEW engine's read-out: its high-band level and its count of late hits. */
+    juce::String newEngineReadoutText() const;
+
     /** Copies a slot's baseline, dirty and has-baseline flags from the processor (EditorPresetBar.cpp). */
     void copySlotCache (int slot);
+
+    /** Lets go of the preset bar's highlight, which an open browser locks on (EditorCallouts.cpp). */
+    void unlockPresetBarHover();
 
     // Layout steps (EditorLayout.cpp)
     void layoutHeader();
