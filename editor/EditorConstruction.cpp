@@ -12,8 +12,6 @@ juce::Font medium (float height) { return makeMediumFont (height); }
 juce::Font bold (float height) { return makeBoldFont (height); }
 juce::String toString (std::string_view text) { return juce::String (text.data(), text.size()); }
 
-const juce::String defaultPresetPath { "Factory/Default" };
-constexpr float bypassOverlayAlpha = 0.8f;
 constexpr int refreshIntervalMs = 16;
 constexpr int slowReadoutIntervalMs = 1000;
 } // namespace

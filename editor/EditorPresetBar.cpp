@@ -8,7 +8,6 @@
 namespace
 {
 constexpr juce::uint32 loadGuardMs = 60;
-const juce::String defaultPresetPath { "Factory/Default" };
 
 constexpr int flashRiseMs = 50;
 constexpr int flashFallMs = 300;

@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr float bypassOverlayAlpha = 0.8f;
 constexpr int newEnginePage = 7;
 } // namespace
 
@@ -112,7 +111,7 @@ void TORBAPAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
         if (path.isNotEmpty())
             cachedPresetPath[s] = path;
         else if (cachedPresetPath[s].trim().isEmpty())
-            cachedPresetPath[s] = "Factory/Default";
+            cachedPresetPath[s] = defaultPresetPath;
     }
 
     refreshMixingSelector();

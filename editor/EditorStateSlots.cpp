@@ -5,8 +5,6 @@
 
 namespace
 {
-const juce::String defaultPresetPath { "Factory/Default" };
-
 constexpr int menuFadeInMs = 250;
 constexpr int menuRaise = 12;
 

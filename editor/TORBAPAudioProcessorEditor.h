@@ -266,6 +266,9 @@ private:
     /** Lets go of the preset bar's highlight, which an open browser locks on (EditorCallouts.cpp). */
     void unlockPresetBarHover();
 
+    /** The bypass overlay's darkness while Bypass is on. */
+    static constexpr float bypassOverlayAlpha = 0.8f;
+
     // Layout steps (EditorLayout.cpp)
     void layoutHeader();
     void layoutMainPanel();
@@ -288,7 +291,7 @@ private:
     //==============================================================================
     Vyxsen::rt::MessageThreadPoller refreshPoller;
 
-    std::array<juce::String, TORBAPAudioProcessor::numSlots> cachedPresetPath { "Factory/Default", "Factory/Default" };
+    std::array<juce::String, TORBAPAudioProcessor::numSlots> cachedPresetPath { defaultPresetPath, defaultPresetPath };
     std::array<std::atomic<bool>, TORBAPAudioProcessor::numSlots> cachedDirty {};
     std::array<std::array<std::atomic<float>, ParameterIds::numTracked>, TORBAPAudioProcessor::numSlots> cachedBaseline {};
     std::array<std::atomic<bool>, TORBAPAudioProcessor::numSlots> cachedHasBaseline {};
