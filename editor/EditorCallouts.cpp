@@ -1,5 +1,7 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 
+#include "editor/PresetCalloutContent.h"
+
 namespace
 {
 constexpr int stateMenuFadeMs = 250;
@@ -100,6 +102,12 @@ void TORBAPAudioProcessorEditor::closePresetCallout()
     {
         juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
         box->removeComponentListener (this);
+
+        // The box outlives this call, and maybe the editor: its content lets go of the editor's map.
+        if (auto* content = dynamic_cast<VyxDialog::PresetCalloutContent*> (presetCalloutContent.getComponent());
+            content != nullptr && box->isParentOf (content))
+            content->stopSharingFolderStates();
+
         dismissNow (*box);
     }
 

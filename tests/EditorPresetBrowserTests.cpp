@@ -261,6 +261,24 @@ TEST_F (EditorPresetBrowserTest, AClosedBrowserLeavesNoFrameBehindWhileTheFramew
     EXPECT_TRUE (ComponentImages::samePixels (closed.getClippedImage (belowBar), gone.getClippedImage (belowBar)));
 }
 
+TEST_F (EditorPresetBrowserTest, AClosedBrowserKeepsItsFolderStatesToItselfUntilTheFrameworkDeletesIt)
+{
+    editor->togglePresetMenu();
+    const juce::Component::SafePointer<PresetCalloutContent> closing (content());
+    ASSERT_NE (closing.getComponent(), nullptr);
+
+    // The box lives on until its posted dismissal arrives, possibly after the editor is gone:
+    // from the close on, its content no longer writes into the editor's map.
+    editor->closePresetCallout();
+    ASSERT_NE (closing.getComponent(), nullptr);
+    const auto header = closing->getVisibleRows().front();
+    ASSERT_EQ (header.kind, PresetListEntry::folderHeader);
+    closing->toggleFolder (header);
+    EXPECT_FALSE (closing->isFolderOpen (header));
+    EXPECT_TRUE (Access::folderOpenStates (*editor).at (header.folderKey()));
+    waitForNoBrowser();
+}
+
 TEST_F (EditorPresetBrowserTest, AClickOutsideClosesItAndTheBarLetsGo)
 {
     editor->togglePresetMenu();
