@@ -14,21 +14,6 @@ constexpr float clickFlashAlpha = 0.4f;
 /** The BODY values of the NEW engine are the last four. */
 constexpr unsigned firstBodyValue = 7;
 
-bool isMixingOn (juce::AudioProcessorValueTreeState& tree)
-{
-    const auto* mixing = tree.getRawParameterValue (ParameterIds::mixing);
-    return mixing != nullptr && mixing->load() > 0.5f;
-}
-
-/** Repaints only when the flag really changes. */
-void setSelectedIfDifferent (BarButton& button, bool shouldBeSelected)
-{
-    if (button.isSelected() != shouldBeSelected)
-    {
-        button.setSelected (shouldBeSelected);
-        button.repaint();
-    }
-}
 } // namespace
 
 //==============================================================================
@@ -42,19 +27,7 @@ void TORBAPAudioProcessorEditor::buttonClicked (juce::Button* button)
 
     if (button == &slotAButton || button == &slotBButton)
     {
-        // Also when the slot is already active: the guard, the caches and the label start over.
-        const bool toA = button == &slotAButton;
-        startLoadGuard();
-
-        if (toA)
-            processor.selectStateA();
-        else
-            processor.selectStateB();
-
-        setSelectedIfDifferent (slotAButton, toA);
-        setSelectedIfDifferent (slotBButton, ! toA);
-        initSlotCache (activeSlot());
-        updatePresetLabel();
+        selectSlot (button == &slotAButton ? 0 : 1);
         return;
     }
 
@@ -113,7 +86,7 @@ void TORBAPAudioProcessorEditor::buttonClicked (juce::Button* button)
     else if (button == &newToggle)
     {
         // The NEW engine exists only with Mixing on; the button is disabled otherwise anyway.
-        if (isMixingOn (processor.getValueTreeState()))
+        if (isMixingOn())
             processor.setMixingExperimentEnabled (! processor.isMixingExperimentEnabled());
     }
     else if (button == &snarePlusToggle)
@@ -152,6 +125,29 @@ void TORBAPAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
 
     refreshTuningReadouts();
+}
+
+void TORBAPAudioProcessorEditor::selectSlot (int slot)
+{
+    const bool toA = slot == 0;
+    startLoadGuard();
+
+    if (toA)
+        processor.selectStateA();
+    else
+        processor.selectStateB();
+
+    // Each button repaints only when its selection changes.
+    slotAButton.setSelected (toA);
+    slotBButton.setSelected (! toA);
+    initSlotCache (activeSlot());
+    updatePresetLabel();
+}
+
+bool TORBAPAudioProcessorEditor::isMixingOn() const
+{
+    const auto* mixing = processor.getValueTreeState().getRawParameterValue (ParameterIds::mixing);
+    return mixing != nullptr && mixing->load() > 0.5f;
 }
 
 void TORBAPAudioProcessorEditor::stepPreset (int direction)
@@ -246,7 +242,7 @@ void TORBAPAudioProcessorEditor::refreshModeButtons()
     const std::array<BarButton*, numModes> buttons { &basicButton, &kickButton, &snareButton, &tomsButton };
 
     for (int i = 0; i < numModes; ++i)
-        setSelectedIfDifferent (*buttons[(size_t) i], i == k);
+        buttons[(size_t) i]->setSelected (i == k);
 }
 
 void TORBAPAudioProcessorEditor::refreshMixingSelector()

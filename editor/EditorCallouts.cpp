@@ -1,5 +1,7 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 
+#include "editor/PresetCalloutContent.h"
+
 namespace
 {
 constexpr int stateMenuFadeMs = 250;
@@ -16,41 +18,44 @@ void postToEditor (TORBAPAudioProcessorEditor& editor, Operation operation)
         });
 }
 
-bool isMessageThread()
+/** True on the message thread, where a close operation does its work at once. Called on another
+    thread it posts the operation to the message thread instead, unless the editor is closing
+    (its destructor closes the call-outs itself), and returns false; without a message manager
+    there is nothing to close. */
+template <typename Operation>
+bool onMessageThreadOrPost (TORBAPAudioProcessorEditor& editor, bool editorIsClosing, Operation operation)
 {
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && manager->isThisTheMessageThread();
+
+    if (manager == nullptr)
+        return false;
+
+    if (manager->isThisTheMessageThread())
+        return true;
+
+    if (! editorIsClosing)
+        postToEditor (editor, operation);
+
+    return false;
 }
 
 /** Takes a box away for good: its look-and-feel belongs to the editor, which may close before the
-    framework deletes the box. */
+    framework deletes the box. The box is hidden first: until the framework's posted dismissal
+    arrives, a box without that look would draw the framework's own frame around its content. */
 void dismissNow (juce::Component& box)
 {
+    box.setVisible (false);
     box.setLookAndFeel (nullptr);
 
     if (auto* callOut = dynamic_cast<juce::CallOutBox*> (&box))
         callOut->dismiss();
 }
-
-void releaseLockedHover (BarButton& button)
-{
-    if (button.hoverLocked)
-        button.setHoverLocked (false); // eases the highlight back to nothing
-}
 } // namespace
 
 void TORBAPAudioProcessorEditor::closeStateMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (! onMessageThreadOrPost (*this, isClosing, [] (TORBAPAudioProcessorEditor& e) { e.closeStateMenu(); }))
         return;
-
-    if (! isMessageThread())
-    {
-        if (! isClosing)
-            postToEditor (*this, [] (TORBAPAudioProcessorEditor& e) { e.closeStateMenu(); });
-
-        return;
-    }
 
     if (auto* box = stateMenuCallout.getComponent())
     {
@@ -90,21 +95,19 @@ void TORBAPAudioProcessorEditor::closeStateMenu()
 
 void TORBAPAudioProcessorEditor::closePresetCallout()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (! onMessageThreadOrPost (*this, isClosing, [] (TORBAPAudioProcessorEditor& e) { e.closePresetCallout(); }))
         return;
-
-    if (! isMessageThread())
-    {
-        if (! isClosing)
-            postToEditor (*this, [] (TORBAPAudioProcessorEditor& e) { e.closePresetCallout(); });
-
-        return;
-    }
 
     if (auto* box = presetCallout.getComponent())
     {
         juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
         box->removeComponentListener (this);
+
+        // The box outlives this call, and maybe the editor: its content lets go of the editor's map.
+        if (auto* content = dynamic_cast<VyxDialog::PresetCalloutContent*> (presetCalloutContent.getComponent());
+            content != nullptr && box->isParentOf (content))
+            content->stopSharingFolderStates();
+
         dismissNow (*box);
     }
 
@@ -118,8 +121,14 @@ void TORBAPAudioProcessorEditor::closePresetCallout()
         return;
     }
 
+    unlockPresetBarHover();
+}
+
+void TORBAPAudioProcessorEditor::unlockPresetBarHover()
+{
+    // A locked button eases its highlight back to nothing; the others keep theirs.
     for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        releaseLockedHover (*button);
+        button->setHoverLocked (false);
 }
 
 void TORBAPAudioProcessorEditor::releasePresetBarHover()
@@ -128,8 +137,7 @@ void TORBAPAudioProcessorEditor::releasePresetBarHover()
         if (box != nullptr && box->isShowing())
             return;
 
-    for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        releaseLockedHover (*button);
+    unlockPresetBarHover();
 }
 
 void TORBAPAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)

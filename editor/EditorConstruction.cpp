@@ -12,8 +12,6 @@ juce::Font medium (float height) { return makeMediumFont (height); }
 juce::Font bold (float height) { return makeBoldFont (height); }
 juce::String toString (std::string_view text) { return juce::String (text.data(), text.size()); }
 
-const juce::String defaultPresetPath { "Factory/Default" };
-constexpr float bypassOverlayAlpha = 0.8f;
 constexpr int refreshIntervalMs = 16;
 constexpr int slowReadoutIntervalMs = 1000;
 } // namespace
@@ -34,7 +32,6 @@ TORBAPAudioProcessorEditor::TORBAPAudioProcessorEditor (TORBAPAudioProcessor& pr
       slotBButton ("B", medium (18.0f)),
       advancedToggle ("+", medium (23.0f)),
       bypassButton ("BYP", medium (18.0f)),
-      panelToggleHitbox ({}),
       manualButton ("MANUAL", medium (15.0f)),
       websiteButton ("WEBSITE", medium (15.0f)),
       shortcutsButton ("SHORTCUTS", medium (15.0f)),

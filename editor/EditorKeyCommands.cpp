@@ -86,21 +86,8 @@ void TORBAPAudioProcessorEditor::handleCommandMessage (int commandId)
         }
 
         case commandToggleSlot:
-        {
-            startLoadGuard();
-            const bool toB = processor.isStateAActive();
-
-            if (toB)
-                processor.selectStateB();
-            else
-                processor.selectStateA();
-
-            slotAButton.setSelected (! toB);
-            slotBButton.setSelected (toB);
-            initSlotCache (activeSlot());
-            updatePresetLabel();
+            selectSlot (1 - activeSlot());
             break;
-        }
 
         case commandToggleBypass:
         {

@@ -7,7 +7,8 @@ constexpr int headerHeight = 34;
 constexpr int headerBand = 64;
 
 /** A cell of the tuning grid of pages P0 to P2: knobs 64 px wide with 16 px between them from
-    x 16, rows 104 px apart from y 48 (knob, 2 px, caption, 24 px). */
+    x 16, rows 104 px apart from y 48 (the knob, its caption 2 px below it, 22 px to the next
+    row). */
 struct GridCell
 {
     TuningValue value;
@@ -178,15 +179,15 @@ void TORBAPAudioProcessorEditor::layoutTuningPanel()
     engineReadoutLabel.setBounds (16, 260, panelWidth - 32, 22);
     newNoteLabel.setBounds (16, 285, panelWidth - 32, 52);
 
-    const auto placeWithCaption = [this] (TuningValue value, juce::Rectangle<int> knobBounds, int captionWidth)
+    const auto placeWithCaption = [this] (TuningValue value, juce::Rectangle<int> knobBounds)
     {
         tuningKnob (value).setBounds (knobBounds);
-        tuningCaption (value).setBounds (knobBounds.getX(), knobBounds.getBottom() + 2, captionWidth, 16);
+        tuningCaption (value).setBounds (knobBounds.getX(), knobBounds.getBottom() + 2, knobBounds.getWidth(), 16);
     };
 
     for (const auto& cell : gridCells)
     {
-        placeWithCaption (cell.value, { 16 + 80 * cell.column, 48 + 104 * cell.row, 64, 64 }, 64);
+        placeWithCaption (cell.value, { 16 + 80 * cell.column, 48 + 104 * cell.row, 64, 64 });
 
         if (cell.value == TuningValue::shellDb)
             shellToggle.setBounds (96, 66, 112, 28);
@@ -196,14 +197,14 @@ void TORBAPAudioProcessorEditor::layoutTuningPanel()
     graphButton.setBounds (tuningKnob (TuningValue::strTrimPct).getX(), strTrimCaption.getBottom() + 2, 64, 24);
     const auto& hfExpCaption = tuningCaption (TuningValue::hfExpPct);
     debMixButton.setBounds (tuningKnob (TuningValue::hfExpPct).getX(), hfExpCaption.getBottom() + 2, 64, 24);
-    placeWithCaption (TuningValue::graphSpeedMs, { graphButton.getX(), graphButton.getBottom() + 4, 64, 64 }, 64);
+    placeWithCaption (TuningValue::graphSpeedMs, { graphButton.getX(), graphButton.getBottom() + 4, 64, 64 });
 
     // The learn page: its buttons, INFLUENCE, and the read-outs beside it.
     learnStartButton.setBounds (16, 54, 82, 28);
     learnClearButton.setBounds (learnStartButton.getRight() + 10, 54, 82, 28);
     learnToggle.setBounds (learnClearButton.getRight() + 10, 54, 116, 28);
 
-    placeWithCaption (TuningValue::influencePct, { 16, 96, 64, 64 }, 64);
+    placeWithCaption (TuningValue::influencePct, { 16, 96, 64, 64 });
 
     const int readoutX = tuningKnob (TuningValue::influencePct).getRight() + 22;
     const int readoutWidth = juce::jmax (100, panelWidth - 80 - readoutX - 10);
@@ -213,8 +214,7 @@ void TORBAPAudioProcessorEditor::layoutTuningPanel()
     learnConfidenceLabel.setBounds (readoutX, learnHitsLabel.getBottom() + 8, readoutWidth, 20);
     learnProgress.setBounds (panelWidth - 80, learnModeLabel.getY(), 64, 32);
 
-    // Captions 1 px below the drum knobs; the second row starts 122 px below the panel's
-    // 24 px top margin.
+    // Captions 1 px below the drum knobs; the second row 98 px below the first.
     const auto placeDrumPage = [this] (const auto& page)
     {
         for (size_t i = 0; i < page.size(); ++i)

@@ -8,7 +8,6 @@
 namespace
 {
 constexpr juce::uint32 loadGuardMs = 60;
-const juce::String defaultPresetPath { "Factory/Default" };
 
 constexpr int flashRiseMs = 50;
 constexpr int flashFallMs = 300;
@@ -157,9 +156,7 @@ void TORBAPAudioProcessorEditor::loadPreset (const juce::String& pathToLoad)
     presetFlashOverlay.startFlash (flashRiseMs, flashFallMs, flashPeakAlpha, 1);
     bringTopModalToFront();
 
-    for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        if (button->hoverLocked)
-            button->setHoverLocked (false);
+    unlockPresetBarHover();
 
     processor.captureSlotBaseline (slot);
     copySlotCache (slot);

@@ -1,6 +1,7 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
 
 #include "editor/PresetCalloutContent.h"
+#include "editor/PresetMenuRows.h"
 #include "uikit/MillisecondClock.h"
 
 namespace
@@ -36,8 +37,7 @@ void TORBAPAudioProcessorEditor::showPresetMenu()
         if (self == nullptr)
             return;
 
-        for (auto* button : { &self->previousPresetButton, &self->presetDisplay, &self->nextPresetButton })
-            button->setHoverLocked (false);
+        self->unlockPresetBarHover();
 
         if (self->presetCallout != nullptr)
             self->closePresetCallout();
@@ -95,11 +95,6 @@ void TORBAPAudioProcessorEditor::showPresetMenu()
     bringTopModalToFront();
 }
 
-PresetGroups TORBAPAudioProcessorEditor::buildPresetGroups() const
-{
-    return ::buildPresetGroups (presetNameList);
-}
-
 void TORBAPAudioProcessorEditor::togglePresetMenu()
 {
     if (isClosing)
@@ -117,10 +112,7 @@ void TORBAPAudioProcessorEditor::togglePresetMenu()
         return;
     }
 
-    for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-        if (button->hoverLocked)
-            button->setHoverLocked (false);
-
+    unlockPresetBarHover();
     closePresetCallout();
     blockPresetMenuReopen();
 }

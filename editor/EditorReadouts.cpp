@@ -45,10 +45,15 @@ juce::String learnStateText (bool learning, bool hasProfile, int hits, float sec
 }
 } // namespace
 
+juce::String TORBAPAudioProcessorEditor::newEngineReadoutText() const
+{
+    return "NEW - HF: " + juce::String (processor.getNewEngineHfDb(), 1) + " dB / Late: "
+         + juce::String (processor.getNewEngineLateCount());
+}
+
 void TORBAPAudioProcessorEditor::refreshTuningReadouts()
 {
-    const auto* mixing = processor.getValueTreeState().getRawParameterValue (ParameterIds::mixing);
-    const bool mixingOn = mixing != nullptr && mixing->load() > 0.5f;
+    const bool mixingOn = isMixingOn();
     const bool newOn = processor.isMixingExperimentEnabled();
 
     newToggle.setButtonText (newOn ? "NEW" : "OLD");
@@ -67,9 +72,7 @@ void TORBAPAudioProcessorEditor::refreshTuningReadouts()
     }
 
     if (mixingOn && newOn)
-        engineReadoutLabel.setText ("NEW - HF: " + juce::String (processor.getNewEngineHfDb(), 1) + " dB / Late: "
-                                        + juce::String (processor.getNewEngineLateCount()),
-                                    juce::dontSendNotification);
+        engineReadoutLabel.setText (newEngineReadoutText(), juce::dontSendNotification);
     else
         engineReadoutLabel.setText (mixingOn ? "OLD - original algorithm" : "LIVE - original algorithm",
                                     juce::dontSendNotification);

@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr float bypassOverlayAlpha = 0.8f;
 constexpr int newEnginePage = 7;
 } // namespace
 
@@ -112,7 +111,7 @@ void TORBAPAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
         if (path.isNotEmpty())
             cachedPresetPath[s] = path;
         else if (cachedPresetPath[s].trim().isEmpty())
-            cachedPresetPath[s] = "Factory/Default";
+            cachedPresetPath[s] = defaultPresetPath;
     }
 
     refreshMixingSelector();
@@ -124,17 +123,9 @@ void TORBAPAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
 
 void TORBAPAudioProcessorEditor::timerCallback()
 {
-    if (! tuningPanel.isVisible() || currentPage != newEnginePage || ! processor.isMixingExperimentEnabled())
-        return;
-
-    const auto* mixing = processor.getValueTreeState().getRawParameterValue (ParameterIds::mixing);
-
-    if (mixing == nullptr || mixing->load() <= 0.5f)
-        return;
-
-    engineReadoutLabel.setText ("NEW - HF: " + juce::String (processor.getNewEngineHfDb(), 1) + " dB / Late: "
-                                    + juce::String (processor.getNewEngineLateCount()),
-                                juce::dontSendNotification);
+    if (tuningPanel.isVisible() && currentPage == newEnginePage && processor.isMixingExperimentEnabled()
+        && isMixingOn())
+        engineReadoutLabel.setText (newEngineReadoutText(), juce::dontSendNotification);
 }
 
 void TORBAPAudioProcessorEditor::restackOverlays()

@@ -5,8 +5,6 @@
 
 namespace
 {
-const juce::String defaultPresetPath { "Factory/Default" };
-
 constexpr int menuFadeInMs = 250;
 constexpr int menuRaise = 12;
 
@@ -158,13 +156,7 @@ void TORBAPAudioProcessorEditor::syncSlotCache (int slot)
         return;
 
     const auto s = static_cast<size_t> (slot);
-
-    for (size_t i = 0; i < listenedParameterIds.size() && i < cachedBaseline[s].size(); ++i)
-        cachedBaseline[s][i].store (
-            processor.getSlotBaselineValue (slot, juce::jmin (static_cast<int> (i), ParameterIds::numTracked - 1)));
-
-    cachedDirty[s].store (processor.isSlotDirty (slot));
-    cachedHasBaseline[s].store (processor.hasSlotBaseline (slot));
+    copySlotCache (slot);
 
     // A path shown already stays until the processor's change message brings the new one.
     if (cachedPresetPath[s].trim().isEmpty())

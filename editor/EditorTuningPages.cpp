@@ -153,9 +153,7 @@ void TORBAPAudioProcessorEditor::onTuningKnobChanged (TuningValue value)
     // With Mixing and the NEW engine on, "CUT Hz" edits the current Mode's NEW cutoff.
     if (value == TuningValue::cutHz)
     {
-        const auto* mixing = processor.getValueTreeState().getRawParameterValue (ParameterIds::mixing);
-
-        if (mixing != nullptr && mixing->load() > 0.5f && processor.isMixingExperimentEnabled())
+        if (isMixingOn() && processor.isMixingExperimentEnabled())
             processor.setMixingCutoffForCurrentMode (x);
         else
             processor.setCutHz (x);

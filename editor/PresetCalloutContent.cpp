@@ -240,6 +240,15 @@ void PresetCalloutContent::requestClose()
         callback();
 }
 
+void PresetCalloutContent::stopSharingFolderStates()
+{
+    if (sharedFolderStates == nullptr)
+        return;
+
+    ownFolderStates = *sharedFolderStates;
+    sharedFolderStates = nullptr;
+}
+
 void PresetCalloutContent::runThenClose (const std::function<void()>& callback)
 {
     juce::Component::SafePointer<PresetCalloutContent> self (this);

@@ -64,6 +64,11 @@ public:
     /** Asks the owner to close the box; safe when that deletes this content. */
     void requestClose();
 
+    /** Keeps the folder states in a copy of its own from now on. The owner calls it when the box
+        closes: the framework deletes the box only later, and the owner, whose map this content
+        shared, may be gone by then. */
+    void stopSharingFolderStates();
+
     /** The content height for a number of rows: 28 px each, at most 12, plus the margins. */
     static int heightForRows (int numRows) noexcept;
 

@@ -30,7 +30,7 @@ std::vector<PresetNameEntry> scanPresetNameList (const PresetManager& presetMana
     sortPresetNameEntries (entries);
 
     if (entries.empty())
-        entries.push_back ({ "Factory/Default", "Default", true });
+        entries.push_back ({ defaultPresetPath, presetLabelFromPath (defaultPresetPath), true });
 
     return entries;
 }

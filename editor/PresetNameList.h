@@ -6,6 +6,9 @@
 
 class PresetManager;
 
+/** The preset that an empty or missing path stands for, and that a fresh slot holds. */
+inline constexpr const char* defaultPresetPath = "Factory/Default";
+
 /** One preset of the editor's sorted preset list: what the preset bar steps through and the
     browser groups into folders. */
 struct PresetNameEntry

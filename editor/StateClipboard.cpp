@@ -1,5 +1,6 @@
 #include "editor/StateClipboard.h"
 
+#include "editor/PresetNameList.h"
 #include "engine/ParameterIds.h"
 #include "engine/TORBAPAudioProcessor.h"
 
@@ -48,7 +49,7 @@ bool pasteStateToSlot (TORBAPAudioProcessor& processor, int slot, StateClipboard
     if (! processor.isValidStateSnapshot (snapshot) || ! processor.storeSlotSnapshot (slot, snapshot))
         return false;
 
-    processor.setSlotInfo (slot, presetPath.isNotEmpty() ? presetPath : juce::String ("Factory/Default"),
+    processor.setSlotInfo (slot, presetPath.isNotEmpty() ? presetPath : juce::String (defaultPresetPath),
                            dirty, hasBaseline, baseline);
     return true;
 }

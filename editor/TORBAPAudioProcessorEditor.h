@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/PresetListEntry.h"
-#include "editor/PresetMenuRows.h"
 #include "editor/PresetNameList.h"
 #include "editor/ThresholdThumbSlider.h"
 #include "editor/TuningKnobOrder.h"
@@ -198,9 +197,6 @@ public:
     // Preset browser (EditorPresetBrowser.cpp)
 
     void showPresetMenu();
-
-    /** presetNameList grouped by folder. */
-    PresetGroups buildPresetGroups() const;
     void togglePresetMenu();
     bool isPresetMenuReopenBlocked() const noexcept;
     void blockPresetMenuReopen() noexcept;
@@ -254,8 +250,24 @@ private:
     /** Slot caches, index 0 (A) or 1 (B). */
     int activeSlot() const noexcept;
 
+    /** Makes slot 0 (A) or 1 (B) the active one, as a click on its button or key A does: also
+        when it is active already, the load guard, the slot's caches and the label start over. */
+    void selectSlot (int slot);
+
+    /** "Mixing" is on (its raw value above 0.5); off when the parameter is missing. */
+    bool isMixingOn() const;
+
+    /** The NEW engine's read-out: its high-band level and its count of late hits. */
+    juce::String newEngineReadoutText() const;
+
     /** Copies a slot's baseline, dirty and has-baseline flags from the processor (EditorPresetBar.cpp). */
     void copySlotCache (int slot);
+
+    /** Lets go of the preset bar's highlight, which an open browser locks on (EditorCallouts.cpp). */
+    void unlockPresetBarHover();
+
+    /** The bypass overlay's darkness while Bypass is on. */
+    static constexpr float bypassOverlayAlpha = 0.8f;
 
     // Layout steps (EditorLayout.cpp)
     void layoutHeader();
@@ -279,7 +291,7 @@ private:
     //==============================================================================
     Vyxsen::rt::MessageThreadPoller refreshPoller;
 
-    std::array<juce::String, TORBAPAudioProcessor::numSlots> cachedPresetPath { "Factory/Default", "Factory/Default" };
+    std::array<juce::String, TORBAPAudioProcessor::numSlots> cachedPresetPath { defaultPresetPath, defaultPresetPath };
     std::array<std::atomic<bool>, TORBAPAudioProcessor::numSlots> cachedDirty {};
     std::array<std::array<std::atomic<float>, ParameterIds::numTracked>, TORBAPAudioProcessor::numSlots> cachedBaseline {};
     std::array<std::atomic<bool>, TORBAPAudioProcessor::numSlots> cachedHasBaseline {};

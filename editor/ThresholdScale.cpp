@@ -7,6 +7,7 @@ namespace
 constexpr float upperShare = 0.7f;   // of the height, for 0 to -20 dB
 constexpr float splitDb = -20.0f;
 constexpr float floorDb = -60.0f;
+constexpr float topMarginY = 7.5f;
 } // namespace
 
 float thresholdDbToY (float dB, float top, float bottom) noexcept
@@ -33,4 +34,9 @@ float thresholdYToDb (float y, float top, float bottom) noexcept
 
     return std::clamp (splitDb - (y - (top + upper)) / std::max (span - upper, 1.0e-6f) * (splitDb - floorDb),
                        floorDb, splitDb);
+}
+
+float thresholdDbAtPointerY (float y, float top, float bottom) noexcept
+{
+    return thresholdYToDb (y < topMarginY ? top : y, top, bottom);
 }

@@ -10,3 +10,7 @@ float thresholdDbToY (float dB, float top, float bottom) noexcept;
 
 /** The level in dB at a height y between top (0 dB) and bottom (-60 dB). */
 float thresholdYToDb (float y, float top, float bottom) noexcept;
+
+/** The level that a click or drag at height y sets in the display or on the thumb: as
+    thresholdYToDb, with the top margin (above y 7.5) counting as the top of the scale. */
+float thresholdDbAtPointerY (float y, float top, float bottom) noexcept;

@@ -59,16 +59,12 @@ void ThresholdThumbSlider::mouseDrag (const juce::MouseEvent& event)
 
 void ThresholdThumbSlider::setThresholdFromY (const juce::MouseEvent& event)
 {
-    const float top = getScaleTop();
-    const float bottom = getScaleBottom();
-    const float y = static_cast<float> (event.y);
-    const float scaleY = y < 7.5f ? top : std::max (top, std::min (y, bottom));
+    const float dB = thresholdDbAtPointerY (static_cast<float> (event.y), getScaleTop(), getScaleBottom());
 
     if (thresholdParameter != nullptr)
     {
         thresholdParameter->beginChangeGesture();
-        thresholdParameter->setValueNotifyingHost (
-            thresholdParameter->getNormalisableRange().convertTo0to1 (thresholdYToDb (scaleY, top, bottom)));
+        thresholdParameter->setValueNotifyingHost (thresholdParameter->getNormalisableRange().convertTo0to1 (dB));
         thresholdParameter->endChangeGesture();
     }
 

@@ -196,14 +196,10 @@ void WaveformDisplay::mouseDrag (const juce::MouseEvent& event)
 void WaveformDisplay::setThresholdFromY (const juce::MouseEvent& event)
 {
     const auto geo = geometry();
-    const float y = static_cast<float> (event.y);
-
-    // a click in the top margin, above the label, means the top of the scale
-    const float scaleY = y < 7.5f ? geo.top : std::max (geo.top, std::min (y, geo.bottom));
+    const float dB = thresholdDbAtPointerY (static_cast<float> (event.y), geo.top, geo.bottom);
 
     if (thresholdParameter != nullptr)
-        thresholdParameter->setValueNotifyingHost (
-            thresholdParameter->getNormalisableRange().convertTo0to1 (thresholdYToDb (scaleY, geo.top, geo.bottom)));
+        thresholdParameter->setValueNotifyingHost (thresholdParameter->getNormalisableRange().convertTo0to1 (dB));
 
     repaint();
 }

@@ -245,6 +245,40 @@ TEST_F (EditorPresetBrowserTest, TheActionRowsCloseTheBrowserAndStartTheirFlows)
     EXPECT_TRUE (presets.getUserFolder().getChildFile ("My Kick.vyx").existsAsFile());
 }
 
+TEST_F (EditorPresetBrowserTest, AClosedBrowserLeavesNoFrameBehindWhileTheFrameworkTakesItAway)
+{
+    editor->togglePresetMenu();
+    ASSERT_TRUE (TestUtils::pumpUntil ([this] { return box() != nullptr && box()->getAlpha() == 1.0f; }));
+
+    // The box goes only when the framework's posted dismissal arrives; a frame painted before
+    // that must already look as it does afterwards, not show the framework's own call-out.
+    editor->closePresetCallout();
+    const auto closed = ComponentImages::paint (*editor);
+    waitForNoBrowser();
+    const auto gone = ComponentImages::paint (*editor);
+
+    const juce::Rectangle<int> belowBar { presetBar.getX(), presetBar.getBottom() + 2, presetBar.getWidth(), 330 };
+    EXPECT_TRUE (ComponentImages::samePixels (closed.getClippedImage (belowBar), gone.getClippedImage (belowBar)));
+}
+
+TEST_F (EditorPresetBrowserTest, AClosedBrowserKeepsItsFolderStatesToItselfUntilTheFrameworkDeletesIt)
+{
+    editor->togglePresetMenu();
+    const juce::Component::SafePointer<PresetCalloutContent> closing (content());
+    ASSERT_NE (closing.getComponent(), nullptr);
+
+    // The box lives on until its posted dismissal arrives, possibly after the editor is gone:
+    // from the close on, its content no longer writes into the editor's map.
+    editor->closePresetCallout();
+    ASSERT_NE (closing.getComponent(), nullptr);
+    const auto header = closing->getVisibleRows().front();
+    ASSERT_EQ (header.kind, PresetListEntry::folderHeader);
+    closing->toggleFolder (header);
+    EXPECT_FALSE (closing->isFolderOpen (header));
+    EXPECT_TRUE (Access::folderOpenStates (*editor).at (header.folderKey()));
+    waitForNoBrowser();
+}
+
 TEST_F (EditorPresetBrowserTest, AClickOutsideClosesItAndTheBarLetsGo)
 {
     editor->togglePresetMenu();
@@ -283,3 +317,4 @@ TEST_F (EditorPresetBrowserTest, WithNoPresetFileTheBrowserStillOffersTheDefault
     EXPECT_EQ (box()->getHeight(), 5 * 28 + 8);
 }
 } // namespace
+

@@ -181,6 +181,19 @@ TEST_F (InlineEditTest, DoubleClickWhileOpenDoesNothing)
     EXPECT_EQ (editor->getText(), "4");
 }
 
+// A disabled knob (a tuning page's knob while its engine is off) receives the clicks all the
+// same; it must not let a value be typed in.
+TEST_F (InlineEditTest, ADisabledKnobOpensNoEditor)
+{
+    slider.setEnabled (false);
+    EXPECT_EQ (openEditor(), nullptr);
+    EXPECT_FALSE (slider.isInlineEditing());
+    EXPECT_EQ (slider.getNumChildComponents(), 0);
+
+    slider.setEnabled (true);
+    EXPECT_NE (openEditor(), nullptr);
+}
+
 // Escape and focus loss hide the editor from inside the label's own callbacks; the label
 // leaves the knob at once but is deleted only on a later turn of the message loop.
 TEST_F (InlineEditTest, TheLabelIsDeletedAfterItsCallbackReturns)

@@ -286,8 +286,9 @@ void InteractiveSlider::resetValueFade()
 //==============================================================================
 void InteractiveSlider::mouseDoubleClick (const juce::MouseEvent&)
 {
-    // Replaces JUCE's double-click-to-default.
-    if (! inlineEditing)
+    // Replaces JUCE's double-click-to-default. A disabled knob still receives the clicks, but
+    // must take no typed value any more than a drag.
+    if (! inlineEditing && isEnabled())
         openInlineEditor();
 }
 

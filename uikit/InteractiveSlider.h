@@ -20,8 +20,8 @@
       all others in Jost Black.
 
     Shift makes a drag eight times finer, also when pressed or released during the drag. A
-    double-click opens a small inline editor over the knob: Return sets the typed value, Escape
-    or a click elsewhere closes it without change. The value text shows from the first click,
+    double-click on an enabled knob opens a small inline editor over it: Return sets the typed
+    value, Escape or a click elsewhere closes it without change. The value text shows from the first click,
     stays 2.5 s after release and then fades out linearly over 0.5 s. */
 class InteractiveSlider : public juce::Slider,
                           public juce::Timer

@@ -1,5 +1,7 @@
 #include "uikit/MeasureTextWidth.h"
 
+#include <cmath>
+
 int measureTextWidth (const juce::String& text, const juce::Font& font)
 {
     juce::GlyphArrangement glyphs;

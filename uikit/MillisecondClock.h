@@ -17,11 +17,4 @@ inline juce::uint32 elapsedMs (juce::uint32 start, juce::uint32 now) noexcept
 {
     return now - start;
 }
-
-/** True while now lies before deadline: the deadline is between 1 ms and 24 days ahead. */
-inline bool isBefore (juce::uint32 now, juce::uint32 deadline) noexcept
-{
-    const juce::uint32 ahead = deadline - now;
-    return ahead != 0 && ahead < 0x80000000u;
-}
 } // namespace Vyxsen::ui

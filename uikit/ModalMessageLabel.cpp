@@ -1,5 +1,7 @@
 #include "uikit/ModalMessageLabel.h"
 
+#include <cmath>
+
 namespace Vyxsen::ui
 {
 ModalMessageLabel::ModalMessageLabel()
