@@ -317,4 +317,3 @@ TEST_F (EditorPresetBrowserTest, WithNoPresetFileTheBrowserStillOffersTheDefault
     EXPECT_EQ (box()->getHeight(), 5 * 28 + 8);
 }
 } // namespace
-
