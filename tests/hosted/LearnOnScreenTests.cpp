@@ -8,14 +8,10 @@
 // On a busy machine a click may reach the editor a few seconds after it was sent, so each click
 // is followed by waiting for its effect on the screen before any more audio is played.
 
-#include "hosted/support/HostedEditorWindow.h"
-#include "hosted/support/HostedPlugin.h"
+#include "hosted/support/HostedEditorAtScale.h"
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
-#include "support/DesktopTestSupport.h"
 #include "support/DrumTracks.h"
-#include "support/ScopedConfigFolder.h"
-#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -175,15 +171,13 @@ struct Shot
 
 /** A hosted instance of the built module at a scale (the parameter, in percent), the kick track
     for its audio thread, and the clicks, stretches of audio and screenshots the test is made of. */
-class LearnOnScreen : public testing::TestWithParam<int>
+class LearnOnScreen : public HostedEditorAtScale
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE (DrumTracks::isKitInstalled()) << "install the package " << DrumTracks::kitPackage;
-        ASSERT_TRUE (TestUtils::storeInterfaceScale (config.getFolder(), GetParam()));
-        host = std::make_unique<TestUtils::HostedPlugin>();
-        ASSERT_NE (host->instance, nullptr) << host->loadError;
+        HostedEditorAtScale::SetUp();
         track = DrumTracks::makeTrack ({ DrumTracks::Target::Kick, 48000.0, 2, 11, -70.0f });
         ASSERT_GE (track.hits.size(), 7u);
     }
@@ -194,24 +188,13 @@ protected:
         feed.reset();
         if (host != nullptr && host->instance != nullptr)
             host->instance->releaseResources();
-        host.reset();
-    }
-
-    float scale() const { return static_cast<float> (GetParam()) / 100.0f; }
-
-    juce::Point<int> onScreen (juce::Point<float> design) const { return (design * scale()).roundToInt(); }
-
-    void raise() const
-    {
-        if (auto* peer = window->getEditor()->getTopLevelComponent()->getPeer())
-            VirtualScreen::runWhilePumping ({ "xdotool", "windowraise",
-                                              juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle()) });
+        HostedEditorAtScale::TearDown();
     }
 
     /** A click at a point of the design, on the raised window. */
     void click (juce::Point<float> design) const
     {
-        raise();
+        window->raise();
         ASSERT_TRUE (window->click (onScreen (design))) << "xdotool could not click";
         TestUtils::pumpMessages (60);
     }
@@ -249,8 +232,7 @@ protected:
         up; answers what the last one found. */
     juce::StringArray screenshotUntil (const juce::String& name, const Checks& checks, int timeoutMs = 15000) const
     {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("TORB_TEST_PICTURES", "/tmp");
-        const auto file = juce::File (folder).getChildFile (name + "-" + juce::String (GetParam()) + ".png");
+        const auto file = VirtualScreen::pictureFile (name + "-" + juce::String (GetParam()));
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 
         for (int attempt = 0;; ++attempt)
@@ -261,7 +243,7 @@ protected:
             const auto rest = background + juce::Point<float> (0.0f, static_cast<float> (attempt % 2) * 4.0f);
             const auto pointer = window->getEditorArea().getPosition() + onScreen (rest);
             VirtualScreen::runWhilePumping ({ "xdotool", "mousemove", juce::String (pointer.x), juce::String (pointer.y) });
-            raise();
+            window->raise();
 
             const auto image = window->screenshot (file);
             juce::StringArray problems;
@@ -340,11 +322,8 @@ protected:
         });
     }
 
-    StateTestSupport::ScopedConfigFolder config;
-    std::unique_ptr<TestUtils::HostedPlugin> host;
     DrumTracks::Track track;
     std::unique_ptr<RealTimeFeed> feed;
-    std::unique_ptr<HostedEditorWindow> window;
 };
 
 //==============================================================================
@@ -359,13 +338,12 @@ TEST_P (LearnOnScreen, StartStopAndClearWhileAKickTrackPlays)
 
     plugin.prepareToPlay (48000.0, RealTimeFeed::blockSize);
     feed = std::make_unique<RealTimeFeed> (plugin, track.audio);
-    window = std::make_unique<HostedEditorWindow> (plugin, HostedEditorWindow::defaultPosition, 400);
-    ASSERT_NE (window->getEditor(), nullptr);
+    ASSERT_NO_FATAL_FAILURE (openWindow());
 
     // A click on the background gives the editor the keyboard, as a user would; the shortcut key
     // then opens the tuning panel on its first page, and a click shows the learn page.
     click (background);
-    raise();
+    window->raise();
     ASSERT_TRUE (window->pressKeys ("g", onScreen (background))) << "xdotool could not type";
     auto problems = screenshotUntil ("torb-learn-panel", [] (const Shot& shot)
     {
