@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 using namespace VyxDialog;
@@ -42,6 +44,31 @@ void expectNear (juce::Colour actual, juce::Colour expected)
     EXPECT_NEAR (actual.getBlue(), expected.getBlue(), 1) << actual.toString();
 }
 
+bool isNear (juce::Colour actual, juce::Colour expected)
+{
+    return std::abs (actual.getRed() - expected.getRed()) <= 1
+        && std::abs (actual.getGreen() - expected.getGreen()) <= 1
+        && std::abs (actual.getBlue() - expected.getBlue()) <= 1;
+}
+
+/** Waits until the component holds the keyboard focus. A window takes the display's focus when
+    the display server says so, which may come a few turns of the message loop after it asked;
+    the component that asked for the focus gets it then. */
+bool takesFocus (juce::Component& component)
+{
+    return TestUtils::pumpUntil ([&component] { return component.hasKeyboardFocus (false); });
+}
+
+/** Lets the message loop handle everything posted so far, as it has before a window's first key
+    arrives. The name field's initial text sends a change message that puts that text back: a
+    key handled before it would be undone. */
+bool handlePostedMessages()
+{
+    auto handled = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([handled] { *handled = true; });
+    return TestUtils::pumpUntil ([handled] { return *handled; });
+}
+
 TEST (ConfirmDialogTest, CoversTheParentWithTheCardCentredAndTakesTheFocus)
 {
     TestUtils::DesktopWindow<StackParent> parent;
@@ -65,12 +92,12 @@ TEST (ConfirmDialogTest, CoversTheParentWithTheCardCentredAndTakesTheFocus)
     EXPECT_EQ (parent.modals.getModalCount(), 1);
     EXPECT_EQ (parent.modals.getTopModal(), host);
     EXPECT_EQ (parent.getChildComponent (parent.getNumChildComponents() - 1), host);
-    EXPECT_TRUE (host->hasKeyboardFocus (false));
     EXPECT_TRUE (host->isTimerRunning());
     EXPECT_FALSE (host->isFadingOut());
+    EXPECT_TRUE (takesFocus (*host));
 
     // Fading in is not answering.
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (host->getBackdropLevel(), 1.0f);
     EXPECT_EQ (content.getAlpha(), 1.0f);
     EXPECT_EQ (calls, 0);
@@ -112,22 +139,34 @@ TEST_P (ConfirmAnswerTest, ReportsTheAnswerAtOnceAndRemovesTheDialogAfterItsFade
     TestUtils::DesktopWindow<StackParent> parent;
     parent.show();
     std::vector<int> results;
-    showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
-                       [&] (int r) { results.push_back (r); });
+    juce::Component::SafePointer<EmbeddedDialogHost> hostAlive;
+
+    // What the dialog is when the answer comes: still there, fading out, its content disabled.
+    bool hostThere = false, fadingOut = false, contentEnabled = true;
+    int modals = -1;
+    showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel", [&] (int r)
+    {
+        results.push_back (r);
+        hostThere = hostAlive != nullptr;
+        fadingOut = hostThere && hostAlive->isFadingOut();
+        contentEnabled = hostThere && hostAlive->getDialogContent()->isEnabled();
+        modals = parent.modals.getModalCount();
+    });
     auto* host = topDialogHost (parent);
-    const juce::Component::SafePointer<juce::Component> hostAlive (host);
+    hostAlive = host;
     auto& content = confirmContentOf (host);
+    ASSERT_TRUE (takesFocus (*host));
 
     perform (parent, content.confirmButton, content.cancelButton, c.action);
-    TestUtils::pumpUntil ([&] { return ! results.empty(); }); // a click arrives as a message
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! results.empty(); })); // a click arrives as a message
 
     EXPECT_EQ (results, std::vector<int> { c.expected });
-    ASSERT_NE (hostAlive, nullptr);
-    EXPECT_TRUE (host->isFadingOut());
-    EXPECT_FALSE (content.isEnabled());
-    EXPECT_EQ (parent.modals.getModalCount(), 1);
+    EXPECT_TRUE (hostThere);
+    EXPECT_TRUE (fadingOut);
+    EXPECT_FALSE (contentEnabled);
+    EXPECT_EQ (modals, 1);
 
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (hostAlive, nullptr);
     EXPECT_EQ (countDialogHosts (parent), 0);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
@@ -156,7 +195,7 @@ TEST (ConfirmDialogTest, ANoticeAnswersOneFromItsOnlyButton)
     EXPECT_FALSE (content.cancelButton.isVisible());
 
     content.confirmButton.triggerClick();
-    TestUtils::pumpUntil ([&] { return ! results.empty(); });
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! results.empty(); }));
     EXPECT_EQ (results, std::vector<int> { 1 });
 }
 
@@ -168,22 +207,25 @@ TEST (ConfirmDialogTest, TheAnswerComesAtOnceAndTheDialogStaysForItsFadeOut)
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
                        [&] (int r) { results.push_back (r); });
     const juce::Component::SafePointer<juce::Component> host (topDialogHost (parent));
+    ASSERT_TRUE (takesFocus (*host));
 
     const auto answeredAt = nowHiRes();
     ASSERT_TRUE (parent.press (returnKey));
     EXPECT_EQ (results.size(), 1u);
 
-    TestUtils::pumpMessages (150);
-    if (nowHiRes() - answeredAt < 240.0)
+    // Every turn of the message loop until it goes finds the dialog still on the stack, and it
+    // goes no sooner than its fade's length after the answer.
+    int turnsOffTheStack = 0;
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
     {
-        EXPECT_NE (host, nullptr);
-        EXPECT_EQ (parent.modals.getModalCount(), 1);
-        EXPECT_EQ (parent.restacks, 0);
-    }
-
-    TestUtils::pumpUntil ([&] { return host == nullptr; });
-    EXPECT_EQ (host, nullptr);
+        if (host != nullptr)
+            turnsOffTheStack += (parent.modals.getModalCount() != 1 || parent.restacks != 0) ? 1 : 0;
+        return host == nullptr;
+    }));
+    EXPECT_GE (nowHiRes() - answeredAt, EmbeddedDialogHost::fadeLengthMs);
+    EXPECT_EQ (turnsOffTheStack, 0);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
+    EXPECT_EQ (parent.restacks, 1);
 }
 
 struct RaceCase
@@ -204,11 +246,14 @@ TEST_P (ConfirmRaceTest, AnswersOnlyTheFirstOfQuickTriggers)
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
                        [&] (int r) { results.push_back (r); });
 
+    ASSERT_TRUE (takesFocus (*topDialogHost (parent)));
+
     c.trigger (parent, confirmContentOf (topDialogHost (parent)));
-    TestUtils::pumpMessages (30);
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! results.empty(); })); // a click arrives as a message
     EXPECT_EQ (results, std::vector<int> { c.expected });
 
-    finishFades (parent);
+    // Whatever came second (still on its way as a message, perhaps) answers nothing more.
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (results, std::vector<int> { c.expected });
     EXPECT_EQ (parent.modals.getModalCount(), 0);
 }
@@ -260,9 +305,8 @@ TEST_P (NameAnswerTest, ReportsTheAnswerWithTheFieldsText)
                           [&] (int r, const juce::String& text) { answers.emplace_back (r, text); });
     auto* host = topDialogHost (parent);
     auto& content = nameContentOf (host);
-    TestUtils::pumpMessages (20); // as a real window would, before the first key arrives
-
-    ASSERT_TRUE (content.textEditor.hasKeyboardFocus (false));
+    ASSERT_TRUE (handlePostedMessages());
+    ASSERT_TRUE (takesFocus (content.textEditor));
     ASSERT_TRUE (parent.press (juce::KeyPress ('k', juce::ModifierKeys::shiftModifier, 'K')));
     ASSERT_TRUE (parent.press (juce::KeyPress ('i', 0, 'i')));
     ASSERT_TRUE (parent.press (juce::KeyPress ('t', 0, 't')));
@@ -277,12 +321,12 @@ TEST_P (NameAnswerTest, ReportsTheAnswerWithTheFieldsText)
         case NameAction::returnOnHost:      host->grabKeyboardFocus(); EXPECT_TRUE (parent.press (returnKey)); break;
         case NameAction::escapeOnHost:      host->grabKeyboardFocus(); EXPECT_TRUE (parent.press (escapeKey)); break;
     }
-    TestUtils::pumpUntil ([&] { return ! answers.empty(); }); // clicks and the field's Escape arrive as messages
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! answers.empty(); })); // clicks and the field's Escape arrive as messages
 
     using Answers = std::vector<std::pair<int, juce::String>>;
     EXPECT_EQ (answers, (Answers { { c.expected, "Kit" } }));
 
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (answers.size(), 1u);
     EXPECT_EQ (countDialogHosts (parent), 0);
     EXPECT_EQ (parent.modals.getModalCount(), 0);
@@ -304,9 +348,9 @@ TEST (PresetNameDialogTest, OpensWithTheProposedNameSelectedSoTypingReplacesIt)
     parent.show();
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "My Preset", {});
     auto& field = nameContentOf (topDialogHost (parent)).textEditor;
-    TestUtils::pumpMessages (20);
 
-    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    ASSERT_TRUE (handlePostedMessages());
+    ASSERT_TRUE (takesFocus (field));
     EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (0, 9));
 
     // Letters that are shortcuts elsewhere in the editor are typed here.
@@ -316,7 +360,7 @@ TEST (PresetNameDialogTest, OpensWithTheProposedNameSelectedSoTypingReplacesIt)
 
     // Without a callback the dialog still closes.
     ASSERT_TRUE (parent.press (returnKey));
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (countDialogHosts (parent), 0);
 }
 
@@ -328,6 +372,7 @@ TEST (PresetNameDialogTest, KeepsANameInAnyScriptAsTyped)
     juce::String reported;
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", name,
                           [&] (int, const juce::String& text) { reported = text; });
+    ASSERT_TRUE (takesFocus (nameContentOf (topDialogHost (parent)).textEditor));
     ASSERT_TRUE (parent.press (returnKey));
     EXPECT_EQ (reported, name);
 }
@@ -349,8 +394,9 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
         second = topDialogHost (parent);
     });
     const juce::Component::SafePointer<EmbeddedDialogHost> first (topDialogHost (parent));
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     expectNear (ComponentImages::paint (parent).getPixelAt (20, 20), darkenedBackground());
+    ASSERT_TRUE (takesFocus (*first));
 
     ASSERT_TRUE (parent.press (returnKey));
     ASSERT_NE (second, nullptr);
@@ -358,27 +404,27 @@ TEST (ModalStackTest, ADialogOpenedFromAnAnswerTakesOverTheBackdropAndTheTop)
     EXPECT_EQ (results, std::vector<int> { 1 });
     EXPECT_EQ (parent.modals.getModalCount(), 2);
     EXPECT_EQ (parent.modals.getTopModal(), secondHost);
-    EXPECT_TRUE (secondHost->hasKeyboardFocus (false));
     EXPECT_TRUE (secondHost->drawsBackdrop());
     EXPECT_FALSE (first->drawsBackdrop());
     EXPECT_EQ (secondHost->getBackdropLevel(), 1.0f);
 
-    // Through the hand-over the backdrop stays at full strength.
-    for (int i = 0; i < 12; ++i)
+    // Through the hand-over the backdrop stays at full strength: every turn of the message loop
+    // paints it so until the first dialog is gone.
+    int flashes = 0;
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
     {
-        expectNear (ComponentImages::paint (parent).getPixelAt (20, 20), darkenedBackground());
-        TestUtils::pumpMessages (30);
-    }
-
-    TestUtils::pumpUntil ([&] { return first == nullptr; });
-    EXPECT_EQ (first, nullptr);
+        flashes += isNear (ComponentImages::paint (parent).getPixelAt (20, 20), darkenedBackground()) ? 0 : 1;
+        return first == nullptr;
+    }));
+    EXPECT_EQ (flashes, 0);
+    expectNear (ComponentImages::paint (parent).getPixelAt (20, 20), darkenedBackground());
     EXPECT_EQ (parent.modals.getModalCount(), 1);
     EXPECT_EQ (parent.modals.getTopModal(), secondHost);
-    EXPECT_TRUE (secondHost->hasKeyboardFocus (false));
+    EXPECT_TRUE (takesFocus (*secondHost));
 
     ASSERT_TRUE (parent.press (escapeKey));
     EXPECT_EQ (results, (std::vector<int> { 1, 0 }));
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (parent.modals.getModalCount(), 0);
     expectNear (ComponentImages::paint (parent).getPixelAt (20, 20), juce::Colour (DarkParent::background));
 }
@@ -396,20 +442,20 @@ TEST (ModalStackTest, ClosingTheUpperOfTwoDialogsGivesTheLowerOneTheTopAndTheFoc
     ASSERT_NE (lower, upper);
     EXPECT_EQ (parent.modals.getModalCount(), 2);
     EXPECT_EQ (parent.modals.getTopModal(), upper);
-    EXPECT_TRUE (upper->hasKeyboardFocus (false));
+    ASSERT_TRUE (takesFocus (*upper));
 
     ASSERT_TRUE (parent.press (returnKey));
     EXPECT_EQ (answered, std::vector<juce::String> { "upper" });
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (parent.modals.getModalCount(), 1);
     EXPECT_EQ (parent.modals.getTopModal(), lower);
-    EXPECT_TRUE (lower->hasKeyboardFocus (false));
+    ASSERT_TRUE (takesFocus (*lower));
     EXPECT_TRUE (lower->drawsBackdrop());
     EXPECT_EQ (lower->getBackdropLevel(), 1.0f);
 
     ASSERT_TRUE (parent.press (returnKey));
     EXPECT_EQ (answered, (std::vector<juce::String> { "upper", "lower" }));
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (parent.modals.getModalCount(), 0);
 }
 
@@ -421,11 +467,11 @@ TEST (ModalStackTest, AParentWithoutAStackShowsDialogsAllTheSame)
     showConfirmDialog (&parent, "Delete Preset", deleteMessage, "Delete", "Cancel",
                        [&] (int r) { results.push_back (r); });
     ASSERT_EQ (countDialogHosts (parent), 1);
-    EXPECT_TRUE (topDialogHost (parent)->hasKeyboardFocus (false));
+    ASSERT_TRUE (takesFocus (*topDialogHost (parent)));
 
     ASSERT_TRUE (parent.press (escapeKey));
     EXPECT_EQ (results, std::vector<int> { 0 });
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     EXPECT_EQ (countDialogHosts (parent), 0);
 }
 
@@ -503,7 +549,9 @@ TEST_P (ClosingParentTest, DeletesTheDialogWithoutReportingAnything)
     EXPECT_EQ (liveContents, before + 1);
 
     if (c.phase != Phase::fadingIn)
-        finishFades (*parent);
+    {
+        ASSERT_TRUE (finishFades (*parent));
+    }
     if (c.phase == Phase::fadingOut)
         keptDismiss (1);
     const auto answersBefore = results;

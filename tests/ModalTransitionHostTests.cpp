@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using Vyxsen::ui::ModalTransitionHost;
@@ -43,6 +45,54 @@ void completeFade (ModalTransitionHost& host)
 {
     juce::Thread::sleep (260);
     host.timerCallback();
+}
+
+/** Steps the host's fade by hand until it ends, calling check after every step with the range
+    the smoothstep amount may have then. The fade began between startLo and startHi. However
+    slowly a loaded machine runs, every step is checked against the time it really took. */
+void stepThroughFade (ModalTransitionHost& host, double startLo, double startHi,
+                      const std::function<void (FadeBounds)>& check)
+{
+    while (host.isTimerRunning())
+    {
+        if (nowHiRes() - startLo > 20000.0)
+        {
+            ADD_FAILURE() << "The fade did not end";
+            return;
+        }
+
+        juce::Thread::sleep (10);
+        const auto nowLo = nowHiRes();
+        host.timerCallback();
+        check (fadeBounds (startLo, startHi, nowLo, nowHiRes()));
+    }
+}
+
+/** A host whose fade-in has taken one step part of the way in. A machine that stalled past
+    the whole fade before the step would leave it at the end; the host is then made again, so
+    that the step falls inside the fade (the caller checks that it did). */
+std::unique_ptr<ModalTransitionHost> makeHostPartWayIn (juce::Component& parent)
+{
+    std::unique_ptr<ModalTransitionHost> host;
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        host.reset();
+        host = makeHost (parent);
+        host->beginFadeIn();
+        juce::Thread::sleep (40);
+        host->timerCallback();
+        if (host->getBackdropLevel() > 0.0f && host->getBackdropLevel() < 1.0f)
+            break;
+    }
+    return host;
+}
+
+/** The range a level fading from `from` to `to` may have, given the bounds of the amount. */
+FadeBounds levelBetween (float from, float to, FadeBounds amount)
+{
+    const auto a = from + (to - from) * amount.lo;
+    const auto b = from + (to - from) * amount.hi;
+    return { std::min (a, b) - 1.0e-4f, std::max (a, b) + 1.0e-4f };
 }
 
 /** The colour the parent's background takes under the backdrop at the given level. */
@@ -98,17 +148,35 @@ TEST (ModalTransitionHostTest, FadesInAlongTheSmoothstepOver250Ms)
     juce::Thread::sleep (100);
     const auto nowLo = nowHiRes();
     host->timerCallback();
-    const auto bounds = fadeBounds (startLo, startHi, nowLo, nowHiRes());
+    const auto nowHi = nowHiRes();
+    const auto bounds = fadeBounds (startLo, startHi, nowLo, nowHi);
 
     EXPECT_GE (host->getBackdropLevel(), bounds.lo);
     EXPECT_LE (host->getBackdropLevel(), bounds.hi);
     EXPECT_GE (content->getAlpha(), bounds.lo - 1.0f / 255.0f);
     EXPECT_LE (content->getAlpha(), bounds.hi + 1.0f / 255.0f);
-    EXPECT_LT (host->getBackdropLevel(), 1.0f);
-    EXPECT_TRUE (host->isTimerRunning());
 
-    // The real 16 ms timer finishes the fade.
-    TestUtils::pumpUntil ([&] { return ! host->isTimerRunning(); });
+    // The fade goes on until its length has passed (a machine that stalled for longer finds it
+    // ended, and only then).
+    if (nowHi - startLo < ModalTransitionHost::fadeLengthMs)
+    {
+        EXPECT_TRUE (host->isTimerRunning());
+    }
+    if (! host->isTimerRunning())
+    {
+        EXPECT_EQ (host->getBackdropLevel(), 1.0f);
+    }
+
+    // The real 16 ms timer finishes the fade, the level never going back on its way.
+    auto lastLevel = host->getBackdropLevel();
+    int backwards = 0;
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
+    {
+        backwards += host->getBackdropLevel() < lastLevel ? 1 : 0;
+        lastLevel = host->getBackdropLevel();
+        return ! host->isTimerRunning();
+    }));
+    EXPECT_EQ (backwards, 0);
     EXPECT_EQ (host->getBackdropLevel(), 1.0f);
     EXPECT_EQ (content->getAlpha(), 1.0f);
     EXPECT_FALSE (host->isTimerRunning());
@@ -123,7 +191,9 @@ TEST (ModalTransitionHostTest, FadesOutDisabledAndCallsBackOnceAtTheEnd)
     completeFade (*host);
 
     int finished = 0, secondCalled = 0, secondDropped = 0;
+    const auto startLo = nowHiRes();
     host->beginFadeOut ([&] { ++finished; });
+    const auto startHi = nowHiRes();
     EXPECT_TRUE (host->isFadingOut());
     EXPECT_FALSE (host->getHostedContent()->isEnabled());
 
@@ -132,11 +202,15 @@ TEST (ModalTransitionHostTest, FadesOutDisabledAndCallsBackOnceAtTheEnd)
     guard.reset();
     EXPECT_EQ (secondDropped, 1);
 
+    const auto nowLo = nowHiRes();
     host->timerCallback();
-    EXPECT_EQ (finished, 0);
-    EXPECT_GT (host->getBackdropLevel(), 0.5f);
+    const auto level = levelBetween (1.0f, 0.0f, fadeBounds (startLo, startHi, nowLo, nowHiRes()));
+    EXPECT_GE (host->getBackdropLevel(), level.lo);
+    EXPECT_LE (host->getBackdropLevel(), level.hi);
+    // The call comes with the fade's last step, not before.
+    EXPECT_EQ (finished, host->isTimerRunning() ? 0 : 1);
 
-    TestUtils::pumpUntil ([&] { return finished > 0; });
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return finished > 0; }));
     EXPECT_EQ (finished, 1);
     EXPECT_EQ (secondCalled, 0);
     EXPECT_EQ (host->getBackdropLevel(), 0.0f);
@@ -150,23 +224,31 @@ TEST (ModalTransitionHostTest, FadesOutDisabledAndCallsBackOnceAtTheEnd)
 TEST (ModalTransitionHostTest, AFadeOutDuringTheFadeInStartsFromWhereTheFadeInGot)
 {
     DarkParent parent;
-    auto host = makeHost (parent);
-    host->beginFadeIn();
-    juce::Thread::sleep (100);
-    host->timerCallback();
+    auto host = makeHostPartWayIn (parent);
+    auto* content = host->getHostedContent();
     const auto reached = host->getBackdropLevel();
-    const auto alphaReached = host->getHostedContent()->getAlpha();
+    const auto alphaReached = content->getAlpha();
     ASSERT_GT (reached, 0.0f);
     ASSERT_LT (reached, 1.0f);
 
+    // From there down to nothing, never rising.
+    const auto startLo = nowHiRes();
     host->beginFadeOut ({});
-    host->timerCallback();
-    EXPECT_LE (host->getBackdropLevel(), reached);
-    EXPECT_GT (host->getBackdropLevel(), reached * 0.8f);
-    EXPECT_LE (host->getHostedContent()->getAlpha(), alphaReached);
-
-    completeFade (*host);
+    const auto startHi = nowHiRes();
+    auto lastLevel = reached;
+    auto lastAlpha = alphaReached;
+    stepThroughFade (*host, startLo, startHi, [&] (FadeBounds amount)
+    {
+        const auto level = levelBetween (reached, 0.0f, amount);
+        EXPECT_GE (host->getBackdropLevel(), level.lo);
+        EXPECT_LE (host->getBackdropLevel(), level.hi);
+        EXPECT_LE (host->getBackdropLevel(), lastLevel);
+        EXPECT_LE (content->getAlpha(), lastAlpha);
+        lastLevel = host->getBackdropLevel();
+        lastAlpha = content->getAlpha();
+    });
     EXPECT_EQ (host->getBackdropLevel(), 0.0f);
+    EXPECT_EQ (content->getAlpha(), 0.0f);
 }
 
 TEST (ModalTransitionHostTest, TheFadeOutCallbackMayDeleteTheHost)
@@ -177,8 +259,7 @@ TEST (ModalTransitionHostTest, TheFadeOutCallbackMayDeleteTheHost)
     host->beginFadeIn();
     host->beginFadeOut ([&host] { host.reset(); });
 
-    TestUtils::pumpUntil ([&] { return host == nullptr; });
-    EXPECT_EQ (host, nullptr);
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return host == nullptr; }));
     EXPECT_EQ (liveCards, cardsBefore - 1);
     EXPECT_EQ (parent.getNumChildComponents(), 0);
 }
@@ -233,23 +314,29 @@ TEST (ModalBackdropTest, ADialogOpenedOverAnotherKeepsTheBackdropAtFullStrength)
     expectNear (before, darkened (1.0f));
 
     auto upper = makeHost (parent);
+    auto* content = upper->getHostedContent();
+    const auto startLo = nowHiRes();
     upper->beginFadeIn();
+    const auto startHi = nowHiRes();
     EXPECT_FALSE (lower->drawsBackdrop());
     EXPECT_TRUE (upper->drawsBackdrop());
     EXPECT_EQ (upper->getBackdropLevel(), 1.0f);
     expectNear (backdropPixel (parent), before);
+    EXPECT_EQ (content->getAlpha(), 0.0f);
 
     // All the way through the new dialog's fade-in the backdrop does not move, while its content
-    // rises from nothing.
-    for (int i = 0; i < 4; ++i)
+    // rises from nothing along the fade.
+    auto lastAlpha = 0.0f;
+    stepThroughFade (*upper, startLo, startHi, [&] (FadeBounds amount)
     {
-        juce::Thread::sleep (40);
-        upper->timerCallback();
         EXPECT_EQ (upper->getBackdropLevel(), 1.0f);
         expectNear (backdropPixel (parent), before);
-    }
-    EXPECT_LT (upper->getHostedContent()->getAlpha(), 1.0f);
-    EXPECT_GT (upper->getHostedContent()->getAlpha(), 0.0f);
+        EXPECT_GE (content->getAlpha(), amount.lo - 1.0f / 255.0f);
+        EXPECT_LE (content->getAlpha(), amount.hi + 1.0f / 255.0f);
+        EXPECT_GE (content->getAlpha(), lastAlpha);
+        lastAlpha = content->getAlpha();
+    });
+    EXPECT_EQ (content->getAlpha(), 1.0f);
 
     // The lower dialog's card stays visible beneath the same backdrop.
     lower->getHostedContent()->setBounds (20, 100, 100, 100);
@@ -260,16 +347,15 @@ TEST (ModalBackdropTest, ADialogOpenedOverAnotherKeepsTheBackdropAtFullStrength)
 TEST (ModalBackdropTest, ADialogOpenedDuringAFadeInTakesTheBackdropAtItsLevel)
 {
     DarkParent parent;
-    auto lower = makeHost (parent);
-    lower->beginFadeIn();
-    juce::Thread::sleep (80);
-    lower->timerCallback();
+    auto lower = makeHostPartWayIn (parent);
     const auto reached = lower->getBackdropLevel();
     ASSERT_GT (reached, 0.0f);
     ASSERT_LT (reached, 1.0f);
 
     auto upper = makeHost (parent);
+    const auto startLo = nowHiRes();
     upper->beginFadeIn();
+    const auto startHi = nowHiRes();
     EXPECT_EQ (upper->getBackdropLevel(), reached);
     EXPECT_FALSE (lower->drawsBackdrop());
     expectNear (backdropPixel (parent), darkened (reached));
@@ -277,8 +363,19 @@ TEST (ModalBackdropTest, ADialogOpenedDuringAFadeInTakesTheBackdropAtItsLevel)
     // The lower host's own fade goes on without drawing a second backdrop.
     completeFade (*lower);
     expectNear (backdropPixel (parent), darkened (reached));
-    completeFade (*upper);
+
+    // The upper one carries the backdrop on from there: it never drops back.
+    auto lastLevel = reached;
+    stepThroughFade (*upper, startLo, startHi, [&] (FadeBounds amount)
+    {
+        const auto level = levelBetween (reached, 1.0f, amount);
+        EXPECT_GE (upper->getBackdropLevel(), level.lo);
+        EXPECT_LE (upper->getBackdropLevel(), level.hi);
+        EXPECT_GE (upper->getBackdropLevel(), lastLevel);
+        lastLevel = upper->getBackdropLevel();
+    });
     EXPECT_EQ (upper->getBackdropLevel(), 1.0f);
+    expectNear (backdropPixel (parent), darkened (1.0f));
 }
 
 TEST (ModalBackdropTest, ClosingTheUpperDialogHandsTheBackdropBackAtItsLevel)
@@ -291,22 +388,37 @@ TEST (ModalBackdropTest, ClosingTheUpperDialogHandsTheBackdropBackAtItsLevel)
     upper->beginFadeIn();
     completeFade (*upper);
 
+    auto startLo = nowHiRes();
     upper->beginFadeOut ({});
+    auto startHi = nowHiRes();
     EXPECT_TRUE (lower->drawsBackdrop());
     EXPECT_FALSE (upper->drawsBackdrop());
     EXPECT_EQ (lower->getBackdropLevel(), 1.0f);
 
-    completeFade (*upper);
+    // The backdrop stays at full strength all through the upper dialog's fade-out.
+    stepThroughFade (*upper, startLo, startHi, [&] (FadeBounds)
+    {
+        EXPECT_EQ (lower->getBackdropLevel(), 1.0f);
+        expectNear (backdropPixel (parent), darkened (1.0f));
+    });
     expectNear (backdropPixel (parent), darkened (1.0f));
 
     // The last dialog keeps the backdrop and fades it out with its content.
+    startLo = nowHiRes();
     lower->beginFadeOut ({});
+    startHi = nowHiRes();
     EXPECT_TRUE (lower->drawsBackdrop());
-    juce::Thread::sleep (125);
-    lower->timerCallback();
-    EXPECT_GT (lower->getBackdropLevel(), 0.0f);
-    EXPECT_LT (lower->getBackdropLevel(), 1.0f);
-    completeFade (*lower);
+    auto lastLevel = 1.0f;
+    stepThroughFade (*lower, startLo, startHi, [&] (FadeBounds amount)
+    {
+        const auto level = levelBetween (1.0f, 0.0f, amount);
+        EXPECT_TRUE (lower->drawsBackdrop());
+        EXPECT_GE (lower->getBackdropLevel(), level.lo);
+        EXPECT_LE (lower->getBackdropLevel(), level.hi);
+        EXPECT_LE (lower->getBackdropLevel(), lastLevel);
+        lastLevel = lower->getBackdropLevel();
+    });
+    EXPECT_EQ (lower->getBackdropLevel(), 0.0f);
     expectNear (backdropPixel (parent), juce::Colour (DarkParent::background));
 }
 

@@ -27,9 +27,9 @@ protected:
 
     void clickGrip() { TestUtils::sendClick (*window, gripCentre()); }
 
-    bool menuReaches (Surface::MenuState state, int timeoutMs = 1000)
+    bool menuReaches (Surface::MenuState state)
     {
-        return TestUtils::pumpUntil ([&] { return surface().getMenuState() == state; }, timeoutMs);
+        return TestUtils::pumpUntil ([&] { return surface().getMenuState() == state; });
     }
 
     /** Clicks the grip and waits for the fade-in to end. */
@@ -60,6 +60,35 @@ protected:
     {
         window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     }
+
+    static double now() { return juce::Time::getMillisecondCounterHiRes(); }
+};
+
+/** Follows an amount that a timer moves linearly from one end to the other over 250 ms, as seen
+    after every turn of the message loop: whether it ever moved back, and whether it ever got
+    ahead of the time since before the move began (startMs). A loaded machine runs the timer
+    late, which only keeps the amount behind. */
+struct LinearFadeWatch
+{
+    LinearFadeWatch (double startMsToUse, bool risingToUse, float firstAmount)
+        : startMs (startMsToUse), rising (risingToUse), last (firstAmount)
+    {
+        look (firstAmount);
+    }
+
+    void look (float amount)
+    {
+        const auto elapsed = (float) ((juce::Time::getMillisecondCounterHiRes() - startMs) / 250.0);
+        const auto progress = rising ? amount : 1.0f - amount;
+        ahead += progress > elapsed + 0.01f ? 1 : 0;
+        backwards += (rising ? amount < last : amount > last) ? 1 : 0;
+        last = amount;
+    }
+
+    double startMs;
+    bool rising;
+    float last;
+    int ahead = 0, backwards = 0;
 };
 
 //==============================================================================
@@ -78,8 +107,8 @@ TEST_P (ScaleMenuLayoutTest, ShowsTheScalesThatFitBesideTheGrip)
 {
     const auto& c = GetParam();
     display.set ({ 0, 0, c.displayWidth, c.displayHeight });
-    openAt (c.percent);
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openAt (c.percent));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 
     std::vector<juce::String> expected (c.rows.begin(), c.rows.end());
     EXPECT_EQ (rowTexts(), expected);
@@ -125,40 +154,57 @@ using ScaleMenuTest = ScaleMenuFixture;
 
 TEST_F (ScaleMenuTest, FadesInAndOutLinearlyOver250Milliseconds)
 {
-    openAt (100);
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
+    const auto openedAt = now();
     clickGrip();
-    auto* box = surface().getMenuBox();
+    const juce::Component::SafePointer<juce::Component> box (surface().getMenuBox());
     ASSERT_NE (box, nullptr);
-    EXPECT_LT (box->getAlpha(), 0.1f);
+    EXPECT_EQ (box->getAlpha(), 0.0f);
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    TestUtils::pumpUntil ([&] { return juce::Time::getMillisecondCounterHiRes() - start > 125.0; });
-    const auto halfway = box->getAlpha();
-    const auto expected = (float) ((juce::Time::getMillisecondCounterHiRes() - start) / 250.0);
-    EXPECT_NEAR (halfway, expected, 0.15f);
-    EXPECT_EQ (surface().getMenuState(), Surface::opening);
-
-    ASSERT_TRUE (menuReaches (Surface::open));
+    // Rising steadily, never ahead of the time, and opening until the fade's whole length has
+    // passed.
+    LinearFadeWatch fadeIn (openedAt, true, box->getAlpha());
+    int notOpening = 0;
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
+    {
+        fadeIn.look (box->getAlpha());
+        notOpening += (box->getAlpha() < 1.0f && surface().getMenuState() != Surface::opening) ? 1 : 0;
+        return surface().getMenuState() != Surface::opening;
+    }));
+    EXPECT_EQ (surface().getMenuState(), Surface::open);
     EXPECT_FLOAT_EQ (box->getAlpha(), 1.0f);
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 200.0);
+    EXPECT_GE (now() - openedAt, 250.0);
+    EXPECT_EQ (fadeIn.ahead, 0);
+    EXPECT_EQ (fadeIn.backwards, 0);
+    EXPECT_EQ (notOpening, 0);
 
+    const auto closedAt = now();
     pressEscape();
     EXPECT_EQ (surface().getMenuState(), Surface::closing);
     EXPECT_FALSE (takesClicks (*box));
-    TestUtils::pumpMessages (120);
-    EXPECT_GT (box->getAlpha(), 0.2f);
-    EXPECT_LT (box->getAlpha(), 0.8f);
-    EXPECT_FALSE (juce::ModalComponentManager::getInstance()->isModal (box));
 
-    ASSERT_TRUE (menuReaches (Surface::closed));
+    // It leaves its modal state at once (from a posted message), long before its fade ends.
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return box == nullptr || ! juce::ModalComponentManager::getInstance()->isModal (box); }));
+
+    LinearFadeWatch fadeOut (closedAt, false, box != nullptr ? box->getAlpha() : 0.0f);
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
+    {
+        if (box != nullptr)
+            fadeOut.look (box->getAlpha());
+        return surface().getMenuState() == Surface::closed;
+    }));
+    EXPECT_EQ (box, nullptr);
+    EXPECT_GE (now() - closedAt, 250.0);
+    EXPECT_EQ (fadeOut.ahead, 0);
+    EXPECT_EQ (fadeOut.backwards, 0);
     EXPECT_EQ (surface().getMenuBox(), nullptr);
     EXPECT_EQ (surface().getMenu(), nullptr);
 }
 
 TEST_F (ScaleMenuTest, AClickOutsideDismissesTheMenuWithoutReachingTheEditor)
 {
-    openAt (100);
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 
     int contentPresses = 0;
     struct Counter : juce::MouseListener
@@ -179,21 +225,34 @@ TEST_F (ScaleMenuTest, AClickOutsideDismissesTheMenuWithoutReachingTheEditor)
 
 TEST_F (ScaleMenuTest, TheGripClosesTheMenuAndReopensTheFadingOne)
 {
-    openAt (100);
-    openMenuByClick();
-    auto* box = surface().getMenuBox();
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
 
-    // While modal, a click on the grip counts as a click outside.
-    clickGrip();
-    EXPECT_EQ (surface().getMenuState(), Surface::closing);
-    TestUtils::pumpMessages (100);
+    // Once the menu has left its modal state and begun to fade, a click on the grip reopens it
+    // from where it got to. A machine that stalls for the whole fade before the menu leaves its
+    // modal state finds it gone; the menu is then opened and closed again.
+    juce::Component::SafePointer<juce::Component> box;
+    for (int attempt = 0; attempt < 20 && box == nullptr; ++attempt)
+    {
+        ASSERT_NO_FATAL_FAILURE (openMenuByClick());
+        box = surface().getMenuBox();
+
+        // While modal, a click on the grip counts as a click outside.
+        clickGrip();
+        EXPECT_EQ (surface().getMenuState(), Surface::closing);
+
+        ASSERT_TRUE (TestUtils::pumpUntil ([&]
+        {
+            return box == nullptr || (! juce::ModalComponentManager::getInstance()->isModal (box) && box->getAlpha() < 1.0f);
+        }));
+    }
+    ASSERT_NE (box, nullptr);
     const auto alphaBefore = box->getAlpha();
-    ASSERT_GT (alphaBefore, 0.2f);
+    ASSERT_GT (alphaBefore, 0.0f);
 
     clickGrip();
     EXPECT_EQ (surface().getMenuState(), Surface::opening);
     EXPECT_EQ (surface().getMenuBox(), box);
-    EXPECT_NEAR (box->getAlpha(), alphaBefore, 0.1f);
+    EXPECT_FLOAT_EQ (box->getAlpha(), alphaBefore);
     EXPECT_TRUE (takesClicks (*box));
     EXPECT_TRUE (juce::ModalComponentManager::getInstance()->isModal (box));
 
@@ -204,8 +263,8 @@ TEST_F (ScaleMenuTest, TheGripClosesTheMenuAndReopensTheFadingOne)
 
 TEST_F (ScaleMenuTest, ARowAsksForItsScaleAndTheFileKeepsIt)
 {
-    openAt (100);
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 
     auto& row = *surface().getMenu()->rows[2];
     ASSERT_EQ (row.getButtonText(), "150%");
@@ -221,7 +280,7 @@ TEST_F (ScaleMenuTest, ARowAsksForItsScaleAndTheFileKeepsIt)
     ASSERT_TRUE (menuReaches (Surface::closed));
     EXPECT_EQ (readScaleFile(), 150);
 
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
     EXPECT_TRUE (surface().getMenu()->rows[2]->isCurrent);
     EXPECT_FALSE (surface().getMenu()->rows[1]->isCurrent);
     saveSnapshot ("torb-menu-at150");
@@ -229,8 +288,8 @@ TEST_F (ScaleMenuTest, ARowAsksForItsScaleAndTheFileKeepsIt)
 
 TEST_F (ScaleMenuTest, AScaleThatNoLongerFitsOnlyClosesTheMenu)
 {
-    openAt (100);
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 
     auto& row = *surface().getMenu()->rows[3];
     ASSERT_EQ (row.getButtonText(), "200%");
@@ -239,7 +298,8 @@ TEST_F (ScaleMenuTest, AScaleThatNoLongerFitsOnlyClosesTheMenu)
 
     EXPECT_EQ (surface().getMenuState(), Surface::closing);
     EXPECT_EQ (surface().getRequestedPercent(), 0);
-    TestUtils::pumpMessages (300);
+    ASSERT_TRUE (menuReaches (Surface::closed));
+    EXPECT_EQ (surface().getRequestedPercent(), 0);
     EXPECT_EQ (surface().getCurrentPercent(), 100);
     EXPECT_EQ (readScaleFile(), 0);
 }
@@ -247,8 +307,8 @@ TEST_F (ScaleMenuTest, AScaleThatNoLongerFitsOnlyClosesTheMenu)
 TEST_F (ScaleMenuTest, TheOnlyRowOfADisplayWhereNothingFitsDoesNothing)
 {
     display.set ({ 0, 0, 400, 300 });
-    openAt (75);
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openAt (75));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 
     auto& row = *surface().getMenu()->rows[0];
     EXPECT_FALSE (row.isEnabled());
@@ -259,13 +319,13 @@ TEST_F (ScaleMenuTest, TheOnlyRowOfADisplayWhereNothingFitsDoesNothing)
 
 TEST_F (ScaleMenuTest, DoesNotOpenWhileAScaleIsPendingOrAnotherComponentIsModal)
 {
-    openAt (100);
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
 
     window->policy = HostWindow::Policy::ignore;
     surface().applyPercent (150, false);
     clickGrip();
     EXPECT_EQ (surface().getMenuState(), Surface::closed);
-    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return surface().getRequestedPercent() == 0; }, 3000));
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return surface().getRequestedPercent() == 0; }));
 
     juce::Component dialog;
     content->addAndMakeVisible (dialog);
@@ -276,12 +336,12 @@ TEST_F (ScaleMenuTest, DoesNotOpenWhileAScaleIsPendingOrAnotherComponentIsModal)
     dialog.exitModalState (0);
     content->removeChildComponent (&dialog);
 
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 }
 
 TEST_F (ScaleMenuTest, ThePartOfTheGripThatTheEditorCoversIsNeitherDrawnNorClickable)
 {
-    openAt (100);
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
     auto bright = [] (const juce::Image& image, int fromX, int toX)
     {
         int count = 0;
@@ -318,7 +378,7 @@ TEST_F (ScaleMenuTest, ThePartOfTheGripThatTheEditorCoversIsNeitherDrawnNorClick
 
 TEST_F (ScaleMenuTest, APressThatStartsElsewhereDoesNotOpenTheMenu)
 {
-    openAt (100);
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
     const auto elsewhere = juce::Point<float> (600.0f, 300.0f);
     TestUtils::sendMouse (*window, elsewhere, {});
     TestUtils::sendMouse (*window, elsewhere, juce::ModifierKeys::leftButtonModifier);
@@ -329,45 +389,69 @@ TEST_F (ScaleMenuTest, APressThatStartsElsewhereDoesNotOpenTheMenu)
 
 TEST_F (ScaleMenuTest, TheGripLightsUpWhileHeldAndWhileTheMenuIsOpen)
 {
-    openAt (100);
-    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return grip().getHoverAmount() <= 0.0f; }, 1000));
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return grip().getHoverAmount() <= 0.0f; }));
 
-    // Held down: the highlight rises linearly over 250 ms.
+    // Held down: the highlight rises steadily to full over 250 ms, never ahead of the time.
+    const auto pressedAt = now();
     TestUtils::sendMouse (*window, gripCentre(), {});
     TestUtils::sendMouse (*window, gripCentre(), juce::ModifierKeys::leftButtonModifier);
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    TestUtils::pumpUntil ([&] { return juce::Time::getMillisecondCounterHiRes() - start > 125.0; });
-    const auto expected = (float) ((juce::Time::getMillisecondCounterHiRes() - start) / 250.0);
-    EXPECT_NEAR (grip().getHoverAmount(), expected, 0.2f);
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return grip().getHoverAmount() >= 1.0f; }, 1000));
+    LinearFadeWatch rise (pressedAt, true, grip().getHoverAmount());
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
+    {
+        rise.look (grip().getHoverAmount());
+        return grip().getHoverAmount() >= 1.0f;
+    }));
+    EXPECT_GE (now() - pressedAt, 250.0);
+    EXPECT_EQ (rise.ahead, 0);
+    EXPECT_EQ (rise.backwards, 0);
 
-    // Released: the menu opens and keeps it lit until the menu is dismissed.
+    // Released: the menu opens and keeps it lit. It never falls while the menu fades in and
+    // stays open, and is full once the menu is.
+    const auto releasedAt = now();
     TestUtils::sendMouse (*window, gripCentre(), {});
     ASSERT_EQ (surface().getMenuState(), Surface::opening);
-    TestUtils::pumpMessages (300);
+    auto last = grip().getHoverAmount();
+    int falls = 0;
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
+    {
+        falls += grip().getHoverAmount() < last ? 1 : 0;
+        last = grip().getHoverAmount();
+        return surface().getMenuState() == Surface::open && now() - releasedAt > 300.0 && last >= 1.0f;
+    }));
+    EXPECT_EQ (falls, 0);
     EXPECT_FLOAT_EQ (grip().getHoverAmount(), 1.0f);
 
+    // Dismissed: it falls back steadily to nothing.
+    const auto dismissedAt = now();
     surface().dismissMenu();
-    EXPECT_TRUE (TestUtils::pumpUntil ([&] { return grip().getHoverAmount() <= 0.0f; }, 1000));
+    LinearFadeWatch fall (dismissedAt, false, grip().getHoverAmount());
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
+    {
+        fall.look (grip().getHoverAmount());
+        return grip().getHoverAmount() <= 0.0f;
+    }));
+    EXPECT_EQ (fall.ahead, 0);
+    EXPECT_EQ (fall.backwards, 0);
 }
 
 TEST_F (ScaleMenuTest, HidingTheWindowRemovesTheMenuAtTheNextTick)
 {
-    openAt (100);
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 
     window->setVisible (false);
-    ASSERT_TRUE (menuReaches (Surface::closed, 500));
+    ASSERT_TRUE (menuReaches (Surface::closed));
     EXPECT_EQ (surface().getMenuBox(), nullptr);
 }
 
 TEST_F (ScaleMenuTest, LoweringTheScaleByItselfFadesTheMenuOut)
 {
-    openAt (150);
-    openMenuByClick();
+    ASSERT_NO_FATAL_FAILURE (openAt (150));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
 
     display.set ({ 0, 0, 1280, 800 });
-    ASSERT_TRUE (menuReaches (Surface::closed, 1000));
+    ASSERT_TRUE (menuReaches (Surface::closed));
     ASSERT_TRUE (settlesAt (100));
     EXPECT_EQ (readScaleFile(), 150);
 }

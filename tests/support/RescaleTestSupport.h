@@ -81,10 +81,9 @@ protected:
     vyxRescale::Surface& surface() { return editor->getSurface(); }
 
     /** Waits until the host shows percent and no request is pending. */
-    bool settlesAt (int percent, int timeoutMs = 4000)
+    bool settlesAt (int percent)
     {
-        return pumpUntil ([&] { return surface().getCurrentPercent() == percent && surface().getRequestedPercent() == 0; },
-                          timeoutMs);
+        return pumpUntil ([&] { return surface().getCurrentPercent() == percent && surface().getRequestedPercent() == 0; });
     }
 
     juce::File scaleFile() const { return interfaceScaleFile (config.getFolder()); }
