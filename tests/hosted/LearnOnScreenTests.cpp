@@ -229,37 +229,27 @@ protected:
     using Checks = std::function<juce::StringArray (const Shot&)>;
 
     /** Screenshots of the editor, taken again until the checks find nothing wrong or the time is
-        up; answers what the last one found. */
+        up; answers what the last one found. Before each one the pointer rests on the background,
+        moving a little each time, so that the buttons' hover highlights fade (a jump out of the
+        window now and then leaves one behind). */
     juce::StringArray screenshotUntil (const juce::String& name, const Checks& checks, int timeoutMs = 15000) const
     {
-        const auto file = VirtualScreen::pictureFile (name + "-" + juce::String (GetParam()));
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-        for (int attempt = 0;; ++attempt)
+        int attempt = 0;
+        const auto restPointer = [&]
         {
-            // The pointer rests on the background, moving a little on each try, so that the
-            // buttons' hover highlights fade; a jump out of the window now and then leaves one
-            // behind.
-            const auto rest = background + juce::Point<float> (0.0f, static_cast<float> (attempt % 2) * 4.0f);
+            const auto rest = background + juce::Point<float> (0.0f, static_cast<float> (attempt++ % 2) * 4.0f);
             const auto pointer = window->getEditorArea().getPosition() + onScreen (rest);
             VirtualScreen::runWhilePumping ({ "xdotool", "mousemove", juce::String (pointer.x), juce::String (pointer.y) });
-            window->raise();
+        };
 
-            const auto image = window->screenshot (file);
-            juce::StringArray problems;
-
-            if (! image.isValid())
-                problems.add ("import could not read the screen");
-            else if (image.getBounds() != window->getEditorArea().withZeroOrigin())
-                problems.add ("the screenshot is " + image.getBounds().toString());
-            else
-                problems = checks (Shot { image, scale() });
-
-            if (problems.isEmpty() || juce::Time::getMillisecondCounterHiRes() > deadline)
-                return problems;
-
-            TestUtils::pumpMessages (100);
-        }
+        restPointer();
+        return window->screenshotUntil ([&] (const juce::Image& image)
+        {
+            auto problems = checks (Shot { image, scale() });
+            if (! problems.isEmpty())
+                restPointer(); // for the next try
+            return problems;
+        }, VirtualScreen::pictureFile (name + "-" + juce::String (GetParam())), timeoutMs);
     }
 
     static void expect (juce::StringArray& problems, bool holds, const juce::String& what)
