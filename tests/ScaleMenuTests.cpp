@@ -201,6 +201,32 @@ TEST_F (ScaleMenuTest, FadesInAndOutLinearlyOver250Milliseconds)
     EXPECT_EQ (surface().getMenu(), nullptr);
 }
 
+TEST_F (ScaleMenuTest, OnlyAClickPicksAScaleNeverAKey)
+{
+    ASSERT_NO_FATAL_FAILURE (openAt (100));
+    ASSERT_NO_FATAL_FAILURE (openMenuByClick());
+
+    for (auto* row : { surface().getMenu()->rows.front().get(), surface().getMenu()->rows.back().get() })
+        EXPECT_FALSE (row->hasKeyboardFocus (false)) << row->getButtonText();
+
+    const juce::KeyPress keys[] = { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey),
+                                    juce::KeyPress (juce::KeyPress::downKey), juce::KeyPress (juce::KeyPress::tabKey),
+                                    juce::KeyPress ('2', {}, '2') };
+    for (const auto& key : keys)
+    {
+        window->getPeer()->handleKeyPress (key);
+        TestUtils::pumpMessages (20);
+        EXPECT_EQ (surface().getRequestedPercent(), 0) << key.getTextDescription();
+        EXPECT_EQ (surface().getCurrentPercent(), 100) << key.getTextDescription();
+    }
+
+    pressEscape();
+    EXPECT_EQ (surface().getMenuState(), Surface::closing);
+    ASSERT_TRUE (menuReaches (Surface::closed));
+    EXPECT_EQ (surface().getCurrentPercent(), 100);
+    EXPECT_EQ (readScaleFile(), 0); // nothing was saved
+}
+
 TEST_F (ScaleMenuTest, AClickOutsideDismissesTheMenuWithoutReachingTheEditor)
 {
     ASSERT_NO_FATAL_FAILURE (openAt (100));

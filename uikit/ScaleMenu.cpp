@@ -69,6 +69,9 @@ Surface::Row::Row (int percent, bool isCurrentScale, bool roundTopCorners, bool 
       font (std::move (rowFont))
 {
     setButtonText (rowText (percent));
+
+    // Only a click picks a scale: a focused row would take Return as a click.
+    setWantsKeyboardFocus (false);
 }
 
 void Surface::Row::mouseEnter (const juce::MouseEvent& event)
