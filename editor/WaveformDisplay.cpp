@@ -28,7 +28,7 @@ WaveformDisplay::WaveformDisplay (TORBAPAudioProcessor& processorToUse, Clock cl
     thresholdParameter = tree.getParameter (ParameterIds::threshold);
 
     // sized for the processor's current rate, so a prepared processor's first refresh keeps it
-    allocateHistory (WaveformPacing::historyLengthFor (processor.getSampleRate()));
+    allocateHistory (WaveformPacing::historyLengthFor (processor.getPreparedSampleRate()));
     rebuildBorderPath();
     applyTimingMode (preferredTimingMode());
 }
@@ -78,7 +78,7 @@ int WaveformDisplay::preferredTimingMode() const noexcept
 int WaveformDisplay::getVisibleSampleCount() const noexcept
 {
     const double ms = juce::jlimit (100.0, 30000.0, static_cast<double> (processor.getGraphSpeedMs()));
-    const double samples = std::round (ms * 0.001 * std::max (processor.getSampleRate(), 1.0));
+    const double samples = std::round (ms * 0.001 * std::max (processor.getPreparedSampleRate(), 1.0));
 
     if (! (samples >= 1.0))
         return 1;
@@ -114,7 +114,7 @@ float WaveformDisplay::thresholdDb() const noexcept
 bool WaveformDisplay::refresh()
 {
     bool changed = false;
-    const double sampleRate = processor.getSampleRate();
+    const double sampleRate = processor.getPreparedSampleRate();
 
     if (const int length = WaveformPacing::historyLengthFor (sampleRate); length != historyLength)
     {

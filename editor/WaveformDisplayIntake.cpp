@@ -14,7 +14,7 @@ constexpr float noLevel = std::numeric_limits<float>::quiet_NaN();
 bool WaveformDisplay::takeRecords (double dt)
 {
     auto& fifo = processor.getWaveformFifo();
-    const auto pacing = WaveformPacing::forSampleRate (processor.getSampleRate());
+    const auto pacing = WaveformPacing::forSampleRate (processor.getPreparedSampleRate());
     int queued = fifo.getNumReady();
 
     // a backlog (the display stalled, or the audio ran ahead) is dropped in one step, so the

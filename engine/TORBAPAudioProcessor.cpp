@@ -141,6 +141,8 @@ void TORBAPAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
         bypassDelayLine.setSize (ringChannels, ringLength);
     bypassDelayLine.clear();
     bypassDelayWritePos = 0;
+
+    preparedSampleRate.store (sampleRate);
 }
 
 void TORBAPAudioProcessor::releaseResources()

@@ -231,6 +231,10 @@ public:
 
     WaveformFifo& getWaveformFifo() noexcept { return waveformFifo; }
 
+    /** The sample rate of the last prepareToPlay, 0 before the first: the editor's copy of the
+        rate, safe to read on any thread while a host prepares the processor on another. */
+    double getPreparedSampleRate() const noexcept { return preparedSampleRate.load(); }
+
     /** Which of the open editors' waveform displays reads the FIFO. */
     WaveformReaderClaim& getWaveformReaderClaim() noexcept { return waveformReaderClaim; }
 
@@ -262,6 +266,7 @@ private:
 
     juce::AudioProcessorValueTreeState apvts;
     WaveformFifo waveformFifo;
+    std::atomic<double> preparedSampleRate { 0.0 };
     WaveformReaderClaim waveformReaderClaim;
     std::unique_ptr<PresetManager> presetManager;
 

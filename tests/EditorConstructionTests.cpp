@@ -1,7 +1,10 @@
 #include "editor/TORBAPAudioProcessorEditor.h"
+#include "editor/WaveformDisplay.h"
+#include "editor/WaveformPacing.h"
 #include "support/ComponentImages.h"
 #include "support/DesktopTestSupport.h"
 #include "support/EditorTestSupport.h"
+#include "support/EditorWindowTestSupport.h"
 #include "support/SliderTestSupport.h"
 #include "uikit/EmbeddedDialogs.h"
 #include "uikit/RescaleEditor.h"
@@ -400,6 +403,61 @@ TEST_F (EditorConstructionTest, EditorsOpenAndCloseWhileAudioRuns)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_EQ (processor.getOpenEditorCount(), 0);
     EXPECT_FALSE (processor.isWaveformFeedEnabled());
+}
+
+// A host may prepare the processor again at another rate, on its own thread, while the editor's
+// waveform display paints: the display reads the rate the processor publishes, and follows it.
+TEST_F (EditorConstructionTest, TheDisplayFollowsAHostPreparingAtAnotherRateWhileItPaints)
+{
+    const TestUtils::ScopedDisplayFocus focus;
+    EditorTestSupport::EditorInAWindow shown { processor };
+    ASSERT_NE (shown.editor, nullptr);
+    auto* display = dynamic_cast<WaveformDisplay*> (Access::find (*shown.editor, "waveformDisplay"));
+    ASSERT_NE (display, nullptr);
+
+    constexpr double rates[] = { 44100.0, 96000.0, 48000.0, 88200.0, 96000.0 };
+    std::atomic<int> preparations { 0 };
+
+    std::thread host ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (5);
+
+        for (const auto rate : rates)
+        {
+            processor.setRateAndBufferSizeDetails (rate, 256);
+            processor.prepareToPlay (rate, 256);
+
+            for (int block = 0; block < 40; ++block)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+                processor.processBlock (buffer, midi);
+            }
+
+            ++preparations;
+        }
+    });
+
+    // The display refreshes and paints on its own timers; painting it here as well keeps it at
+    // work for the whole run however the screen's timing goes.
+    int frames = 0;
+    while (preparations.load() < (int) std::size (rates))
+    {
+        TestUtils::pumpMessages (5);
+        display->refresh();
+        juce::Image frame (juce::Image::ARGB, display->getWidth(), display->getHeight(), true);
+        juce::Graphics g (frame);
+        display->paintEntireComponent (g, false);
+        ++frames;
+    }
+    host.join();
+
+    EXPECT_GT (frames, 0);
+    EXPECT_EQ (processor.getPreparedSampleRate(), 96000.0);
+    EXPECT_TRUE (pumpUntil ([&] { return display->getHistoryLength() == WaveformPacing::historyLengthFor (96000.0); }));
 }
 
 // Opening and closing many times leaks neither memory (each editor holds a 30-second waveform
