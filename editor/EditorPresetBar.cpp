@@ -47,11 +47,7 @@ void TORBAPAudioProcessorEditor::startLoadGuard()
 
 bool TORBAPAudioProcessorEditor::isInLoadGuard() const noexcept
 {
-    // Compared through the unsigned distance to the deadline, which no guard puts further
-    // ahead than its own length: a deadline long past (or never set) never counts as ahead,
-    // however the counter has wrapped since.
-    const auto ahead = loadGuardEnd.load() - Vyxsen::ui::nowMs();
-    return ahead != 0 && ahead <= loadGuardMs;
+    return Vyxsen::ui::isBeforeDeadline (loadGuardEnd.load(), Vyxsen::ui::nowMs(), loadGuardMs);
 }
 
 void TORBAPAudioProcessorEditor::initSlotCache (int slot)

@@ -119,9 +119,7 @@ void TORBAPAudioProcessorEditor::togglePresetMenu()
 
 bool TORBAPAudioProcessorEditor::isPresetMenuReopenBlocked() const noexcept
 {
-    // The block never reaches further ahead than its own length, so a stale end never counts.
-    const auto ahead = lastPresetCalloutToggleMs - Vyxsen::ui::nowMs();
-    return ahead != 0 && ahead <= reopenBlockMs;
+    return Vyxsen::ui::isBeforeDeadline (lastPresetCalloutToggleMs, Vyxsen::ui::nowMs(), reopenBlockMs);
 }
 
 void TORBAPAudioProcessorEditor::blockPresetMenuReopen() noexcept

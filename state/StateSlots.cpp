@@ -11,6 +11,7 @@
 #include "engine/TORBAPAudioProcessor.h"
 
 #include "engine/ParameterText.h"
+#include "uikit/MillisecondClock.h"
 
 #include <cmath>
 
@@ -19,9 +20,9 @@ namespace
 /** Raises an atomic deadline to now + window, never lowering a later one. */
 void raiseDeadline (std::atomic<juce::uint32>& deadline, juce::uint32 windowMs) noexcept
 {
-    const auto target = juce::Time::getMillisecondCounter() + windowMs;
+    const auto now = Vyxsen::ui::nowMs();
     auto current = deadline.load();
-    while (current < target && ! deadline.compare_exchange_weak (current, target))
+    while (Vyxsen::ui::extendsDeadline (current, now, windowMs) && ! deadline.compare_exchange_weak (current, now + windowMs))
     {
     }
 }
@@ -180,7 +181,7 @@ void TORBAPAudioProcessor::extendGestureWindow() noexcept
 
 bool TORBAPAudioProcessor::isInGestureWindow() const noexcept
 {
-    return juce::Time::getMillisecondCounter() < gestureWindowEnd.load();
+    return Vyxsen::ui::isBeforeDeadline (gestureWindowEnd.load(), Vyxsen::ui::nowMs(), gestureWindowMs);
 }
 
 //==============================================================================

@@ -17,4 +17,22 @@ inline juce::uint32 elapsedMs (juce::uint32 start, juce::uint32 now) noexcept
 {
     return now - start;
 }
+
+/** Whether a deadline that was set at most windowMs ahead of its time is still to come at now.
+    Compared through the unsigned distance to the deadline, which no such deadline puts further
+    ahead than windowMs: one long past (or never set) never counts as ahead, however the counter
+    has wrapped since. */
+inline bool isBeforeDeadline (juce::uint32 deadline, juce::uint32 now, juce::uint32 windowMs) noexcept
+{
+    const auto ahead = deadline - now;
+    return ahead != 0 && ahead <= windowMs;
+}
+
+/** Whether the deadline now + windowMs ends later than current, a deadline set the same way.
+    Only another thread that read the counter a moment after now can have set one that ends
+    later, and by less than windowMs; every other current has ended, or was never set. */
+inline bool extendsDeadline (juce::uint32 current, juce::uint32 now, juce::uint32 windowMs) noexcept
+{
+    return current - (now + windowMs) > windowMs;
+}
 } // namespace Vyxsen::ui
