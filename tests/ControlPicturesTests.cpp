@@ -123,20 +123,44 @@ TEST (ControlPictures, PresetDisplays)
 {
     Scene scene (440, 120);
     std::vector<std::unique_ptr<BarButton>> displays;
-    const std::pair<const char*, int> rows[] { { "Kick Natural Decay", 404 }, { "Kick Natural Decay", 120 },
-                                                { "Factory/Default", 90 } };
-    int y = 10;
-    for (const auto& [text, width] : rows)
+    struct Row
     {
-        auto& display = displays.emplace_back (std::make_unique<BarButton> (text, juce::Font (makeMediumFontWithFallback (17.0f))));
+        const char* text;
+        int width;
+        bool fits;
+    };
+    const Row rows[] { { "Kick Natural Decay", 404, true }, { "Kick Natural Decay", 120, false },
+                       { "Factory/Default", 90, false } };
+    int y = 10;
+    for (const auto& row : rows)
+    {
+        auto& display = displays.emplace_back (std::make_unique<BarButton> (row.text, juce::Font (makeMediumFontWithFallback (17.0f))));
         display->useHoverFillStyle();
         display->setAlternateTextColour (true);
         display->getProperties().set ("isPresetDisplay", true);
-        display->setBounds (10, y, width, 34);
+        display->setBounds (10, y, row.width, 34);
         scene.addAndMakeVisible (*display);
         y += 38;
     }
     scene.save ("preset-displays");
+
+    // A name that fits is centred; one that does not keeps 8 px free on either side.
+    const auto image = ComponentImages::paint (scene);
+    for (size_t i = 0; i < displays.size(); ++i)
+    {
+        const auto area = displays[i]->getBounds();
+        const auto ink = ComponentImages::boundsOf (image, [] (juce::Colour c) { return c.getBrightness() > 0.5f; }, area);
+        ASSERT_FALSE (ink.isEmpty()) << rows[i].text << " at " << rows[i].width;
+        if (rows[i].fits)
+        {
+            EXPECT_NEAR (ink.getX() - area.getX(), area.getRight() - ink.getRight(), 2) << ink.toString();
+        }
+        else
+        {
+            EXPECT_GE (ink.getX(), area.getX() + 8) << rows[i].text << " at " << rows[i].width << ": " << ink.toString();
+            EXPECT_LE (ink.getRight(), area.getRight() - 8) << rows[i].text << " at " << rows[i].width << ": " << ink.toString();
+        }
+    }
 }
 
 TEST (ControlPictures, ModeSelector)
@@ -238,8 +262,34 @@ TEST (ControlPictures, LearnProgressAndOverlays)
     while (dimmer.isTimerRunning())
         dimmer.timerCallback();
 
+    ASSERT_NEAR (dimmer.getAlpha(), 0.8f, 1.0e-6f);
     scene.save ("learn-progress-and-overlays");
     flash.stopTimer();
+    const auto image = ComponentImages::paint (scene);
+    const juce::Colour track { 0xFF2D2D2D }, accent { 0xFFD368AC };
+
+    // The three bars: nothing, half and all of the track in the accent.
+    EXPECT_EQ (image.getPixelAt (16 + 32, 32), track);
+    EXPECT_EQ (image.getPixelAt (96 + 16, 32), accent);
+    EXPECT_EQ (image.getPixelAt (96 + 48, 32), track);
+    EXPECT_EQ (image.getPixelAt (176 + 32, 32), accent);
+
+    // The flash lays its white over the button, at its own opacity.
+    const auto flashAlpha = flash.getAlpha();
+    EXPECT_GT (flashAlpha, 0.3f);
+    flash.setVisible (false);
+    const auto unflashed = ComponentImages::paint (scene).getPixelAt (256 + 6, 32);
+    const auto underFlash = image.getPixelAt (256 + 6, 32);
+    const auto expectedFlash = unflashed.overlaidWith (juce::Colours::white.withAlpha (0.2f * flashAlpha));
+    EXPECT_TRUE (ComponentImages::closeTo (underFlash, expectedFlash, 2))
+        << underFlash.toDisplayString (true) << " for " << expectedFlash.toDisplayString (true);
+
+    // The dimmer leaves a fifth of what it covers: the bar's accent to its left stays whole.
+    const auto dimmed = [&dimmer] (juce::Colour c) { return juce::Colours::black.interpolatedWith (c, 1.0f - dimmer.getAlpha()); };
+    EXPECT_EQ (image.getPixelAt (200, 88), accent);
+    for (const auto& [column, under] : { std::pair { 260, accent }, std::pair { 400, track } })
+        EXPECT_TRUE (ComponentImages::closeTo (image.getPixelAt (column, 88), dimmed (under), 2))
+            << column << ": " << image.getPixelAt (column, 88).toDisplayString (true);
 }
 
 TEST (ControlPictures, HitboxOverTheLogoArea)
@@ -258,9 +308,27 @@ TEST (ControlPictures, HitboxOverTheLogoArea)
     hitbox.setLookAndFeel (lookAndFeel.get());
     hitbox.setBounds (32, 0, 128, 64);
     scene.addAndMakeVisible (hitbox);
+    const auto plain = ComponentImages::paint (scene);
+
     hitbox.mouseEnter (ComponentImages::noButton (hitbox));
     settle (hitbox);
     scene.save ("hitbox-hovered");
+    const auto hovered = ComponentImages::paint (scene);
     hitbox.setLookAndFeel (nullptr);
+    ASSERT_EQ (hitbox.getFadeAmount(), 1.0f);
+
+    // The box darkens the logo under it to a fifth, and nothing beside it.
+    juce::Point<int> brightest;
+    for (int y = 8; y < 56; ++y)
+        for (int x = 44; x < 148; ++x)
+            if (plain.getPixelAt (x, y).getBrightness() > plain.getPixelAt (brightest.x, brightest.y).getBrightness())
+                brightest = { x, y };
+    const auto letter = plain.getPixelAt (brightest.x, brightest.y);
+    ASSERT_GT (letter.getBrightness(), 0.9f) << brightest.toString();
+    const auto expected = letter.interpolatedWith (juce::Colour (0xFF1C1C1C), 0.8f);
+    EXPECT_TRUE (ComponentImages::closeTo (hovered.getPixelAt (brightest.x, brightest.y), expected, 2))
+        << hovered.getPixelAt (brightest.x, brightest.y).toDisplayString (true);
+    for (const auto x : { 16, 176 })
+        EXPECT_EQ (hovered.getPixelAt (x, 32), plain.getPixelAt (x, 32)) << x;
 }
 } // namespace

@@ -35,7 +35,7 @@ TEST_P (DialogPictureTest, ConfirmationOverTheEditor)
     parent.show();
     showConfirmDialog (&parent, "Delete Preset", "Are you sure you want to permanently delete\n\"My Preset\"?",
                        "Delete", "Cancel", {});
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     auto& content = dynamic_cast<ConfirmContent&> (*topDialogHost (parent)->getDialogContent());
 
     const auto picture = ComponentImages::paint (parent, c.scale);
@@ -54,7 +54,7 @@ TEST_P (DialogPictureTest, NameDialogOverTheEditor)
     TestUtils::DesktopWindow<StackParent> parent;
     parent.show();
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "My Preset", {});
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     auto& content = dynamic_cast<PresetNameContent&> (*topDialogHost (parent)->getDialogContent());
     ASSERT_TRUE (content.textEditor.hasKeyboardFocus (true));
 
@@ -79,14 +79,14 @@ TEST (DialogPictureOtherTest, ALongMessageScrollsAndANameInAnotherScriptShowsAsT
     for (int i = 0; i < 20; ++i)
         message << "\"" << name << "\" could not be written because the folder is not writable. ";
     showConfirmDialog (&parent, "Preset not saved", message, "OK", {}, {});
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     auto& confirm = dynamic_cast<ConfirmContent&> (*topDialogHost (parent)->getDialogContent());
     EXPECT_EQ (confirm.getHeight(), 360);
     EXPECT_TRUE (confirm.messageLabel.getScrollBar().isVisible());
     ComponentImages::saveForViewing (ComponentImages::paint (parent), "dialog-long-message");
 
     showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", name, {});
-    finishFades (parent);
+    ASSERT_TRUE (finishFades (parent));
     ComponentImages::saveForViewing (ComponentImages::paint (parent, 2.0f), "dialog-name-other-script");
 
     // The field's font finds a typeface that has the name's letters.

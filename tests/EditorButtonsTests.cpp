@@ -3,6 +3,8 @@
 
 #include "editor/MakerLinks.h"
 #include "editor/TORBAPAudioProcessorEditor.h"
+#include "state/FactoryPresets.h"
+#include "state/PresetManager.h"
 #include "support/EditorOnDesktop.h"
 #include "support/EditorTestAccess.h"
 #include "support/ParameterWatcher.h"
@@ -258,15 +260,21 @@ TEST (EditorButtonsStandalone, ShortcutsInTheStandaloneApplicationWritesThePrefe
 }
 
 //==============================================================================
-// The arrows step through the sorted preset list and wrap at both ends.
+// The arrows step through the sorted preset list and wrap at both ends. The processor installed
+// the factory presets into the scratch application-data folder: the list holds them and no other.
 TEST_F (EditorButtonsTest, TheArrowsStepThroughThePresetListAndWrap)
 {
+    auto* presets = processor.getPresetManager();
+    ASSERT_NE (presets, nullptr);
+    ASSERT_TRUE (presets->getFactoryFolder().isAChildOf (config.getFolder()));
+
     shown.editor.refreshPresetList();
-    if (! Access::presetNameListValid (shown.editor))
-        GTEST_SKIP() << "the preset list is not built yet";
+    ASSERT_TRUE (Access::presetNameListValid (shown.editor));
 
     const auto& list = Access::presetNameList (shown.editor);
-    ASSERT_GT (list.size(), 2u);
+    ASSERT_EQ (list.size(), makeShippedPresetList().size());
+    for (const auto& entry : list)
+        EXPECT_TRUE (entry.factory && entry.path.startsWith ("Factory/")) << entry.path;
     const auto count = list.size();
 
     const auto activePath = [&] { return processor.getSlotPresetPath (processor.getActiveSlot()); };

@@ -254,19 +254,66 @@ TEST_P (EditorPictureTest, TheWholeEditorPaintsOverItsBackground)
 INSTANTIATE_TEST_SUITE_P (Scales, EditorPictureTest, ::testing::Values (1.0f, 2.0f),
                           [] (const auto& testCase) { return testCase.param > 1.5f ? "Double" : "Single"; });
 
-// The advanced and the info panel open, for looking at (the tuning panel's pages:
-// TuningPanelTest.PicturesOfEveryPage).
+// The advanced and the info panel opened as their clicks open them, their fades ended: each
+// shows on top of the editor exactly as it paints on its own, and the rest of the editor is left
+// as it was. (The tuning panel's pages: TuningPanelTest.PicturesOfEveryPage.)
 TEST (EditorPictures, PanelsOpen)
 {
     TORBAPAudioProcessor processor;
     TORBAPAudioProcessorEditor editor (processor);
+    TestUtils::pumpMessages (50);
+    const auto closed = ComponentImages::paint (editor);
 
-    Access::get<juce::Button> (editor, "advancedToggle").setToggleState (true, juce::dontSendNotification);
-    Access::find (editor, "advancedPanel")->setVisible (true);
-    Access::find (editor, "infoPanel")->setVisible (true);
-    editor.restackOverlays();
-    ComponentImages::saveForViewing (ComponentImages::paint (editor), "torb-editor-panels");
+    auto& info = *Access::find (editor, "infoPanel");
+    auto& advanced = *Access::find (editor, "advancedPanel");
+    auto& advancedToggle = Access::get<juce::Button> (editor, "advancedToggle");
+    auto& animator = Access::overlayAnimator (editor);
+    ASSERT_FALSE (info.isVisible());
+    ASSERT_FALSE (advanced.isVisible());
 
-    SUCCEED();
+    editor.toggleInfoPanel();
+    advancedToggle.triggerClick();
+    ASSERT_TRUE (TestUtils::pumpUntil ([&]
+    {
+        return info.isVisible() && advanced.isVisible() && ! animator.isAnimating (&info)
+               && ! animator.isAnimating (&advanced);
+    }));
+    EXPECT_EQ (info.getAlpha(), 1.0f);
+    EXPECT_EQ (advanced.getAlpha(), 1.0f);
+    EXPECT_EQ (advancedToggle.getButtonText(), "-");
+
+    const auto open = ComponentImages::paint (editor);
+    ComponentImages::saveForViewing (open, "torb-editor-panels");
+
+    for (const auto* name : { "infoPanel", "advancedPanel" })
+    {
+        // Every 8th pixel: the panel as it paints on its own (its card, a little translucent,
+        // and its controls) laid over what the editor showed there before.
+        auto* panel = Access::find (editor, name);
+        const auto own = ComponentImages::paint (*panel);
+        int samples = 0, covered = 0, wrong = 0;
+        juce::String firstWrong;
+
+        for (int y = 0; y < panel->getHeight(); y += 8)
+            for (int x = 0; x < panel->getWidth(); x += 8)
+            {
+                const auto at = panel->getPosition() + juce::Point<int> (x, y);
+                const auto shown = open.getPixelAt (at.x, at.y);
+                const auto expected = closed.getPixelAt (at.x, at.y).overlaidWith (own.getPixelAt (x, y));
+                ++samples;
+                covered += own.getPixelAt (x, y).getAlpha() >= 0xc0 ? 1 : 0;
+
+                if (! ComponentImages::closeTo (shown, expected, 2) && wrong++ == 0)
+                    firstWrong << x << ", " << y << ": " << shown.toDisplayString (true) << " for "
+                               << expected.toDisplayString (true);
+            }
+
+        EXPECT_EQ (wrong, 0) << name << " differs at " << wrong << " of " << samples << " points, first at " << firstWrong;
+        EXPECT_GT (covered, samples * 3 / 4) << name;
+    }
+
+    // Outside the panels the editor shows as before.
+    for (const auto point : { juce::Point<int> { 300, 200 }, { 488, 128 }, { 20, 390 } })
+        EXPECT_EQ (open.getPixelAt (point.x, point.y), closed.getPixelAt (point.x, point.y)) << point.toString();
 }
 } // namespace

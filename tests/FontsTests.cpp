@@ -15,6 +15,35 @@ TEST (FontsTest, EveryEmbeddedTypefaceLoads)
     }
 }
 
+struct AccessorCase
+{
+    const char* name;
+    juce::Typeface::Ptr (*typeface)();
+    const char* family;
+    const char* style;
+};
+
+void PrintTo (const AccessorCase& c, std::ostream* os) { *os << c.name; }
+
+class TypefaceAccessorTest : public testing::TestWithParam<AccessorCase> {};
+
+// Each accessor hands out its own face: the family and style read from the embedded font file.
+TEST_P (TypefaceAccessorTest, GivesItsFamilyAndStyle)
+{
+    const auto& c = GetParam();
+    const auto typeface = c.typeface();
+    ASSERT_NE (typeface, nullptr);
+    EXPECT_EQ (typeface->getName().toStdString(), c.family);
+    EXPECT_EQ (typeface->getStyle().toStdString(), c.style);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, TypefaceAccessorTest,
+    testing::Values (AccessorCase { "montserratMedium", montserratMediumTypeface, "Montserrat", "Medium" },
+                     AccessorCase { "montserratLight", montserratLightTypeface, "Montserrat", "Light" },
+                     AccessorCase { "montserratBold", montserratBoldTypeface, "Montserrat", "Bold" },
+                     AccessorCase { "jostBlack", jostBlackTypeface, "Jost", "Black" }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
 struct FactoryCase
 {
     const char* name;

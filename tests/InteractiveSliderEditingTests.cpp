@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 using SliderTestSupport::pressReturn;
@@ -253,19 +255,67 @@ TEST_F (InlineEditLifetimeTest, DestroyingTheKnobWithAnOpenEditorDeletesIt)
     EXPECT_EQ (label, nullptr);
 }
 
-// A pending Return from an editor whose knob is gone finds nothing to do.
+/** Opens the knob's inline editor, types the text and presses Return, which is handled on a
+    later turn of the message loop; handled counts the calls that reach the knob's own handler. */
+juce::Component::SafePointer<ConfirmEditor> typeAndPressReturn (InteractiveSlider& slider, const juce::String& text,
+                                                                 int& handled)
+{
+    slider.mouseDoubleClick (ComponentImages::leftButton (slider));
+    auto* editor = dynamic_cast<ConfirmEditor*> (slider.getInlineEditor()->getCurrentTextEditor());
+    if (editor == nullptr)
+        return nullptr;
+
+    editor->onReturn = [&handled, knobsOwn = editor->onReturn]
+    {
+        ++handled;
+        knobsOwn();
+    };
+    typeInto (*editor, text);
+    pressReturn (*editor);
+    return editor;
+}
+
+/** Runs the message loop until everything posted before this call has been handled. */
+bool handleWhatIsQueued()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return TestUtils::pumpUntil ([reached] { return *reached; });
+}
+
+// A pending Return from an editor whose knob is gone finds nothing to do: it never reaches the
+// knob's handler, and the value the knob shared stays as it was. The knobs sit in a window with
+// the keyboard focus, so that their editors keep what is typed until Return.
 TEST_F (InlineEditLifetimeTest, AReturnPendingWhenTheKnobGoesIsDropped)
 {
+    TestUtils::DesktopWindow<> window;
+    window.setSize (128, 64);
+    auto kept = makeSlider();
     auto slider = makeSlider();
-    slider->mouseDoubleClick (ComponentImages::leftButton (*slider));
-    auto* editor = slider->getInlineEditor()->getCurrentTextEditor();
+    slider->setTopLeftPosition (64, 0);
+    window.addAndMakeVisible (*kept);
+    window.addAndMakeVisible (*slider);
+    window.show();
+
+    // a knob that stays takes its pending Return on a later turn of the loop
+    int keptHandled = 0;
+    ASSERT_NE (typeAndPressReturn (*kept, "8", keptHandled), nullptr);
+    EXPECT_EQ (keptHandled, 0);
+    ASSERT_TRUE (handleWhatIsQueued());
+    EXPECT_EQ (keptHandled, 1);
+    EXPECT_EQ (kept->getValue(), 8.0);
+
+    juce::Value shared;
+    shared.referTo (slider->getValueObject());
+    int handled = 0;
+    const auto editor = typeAndPressReturn (*slider, "8", handled);
     ASSERT_NE (editor, nullptr);
-    typeInto (*editor, "8");
-    pressReturn (*editor);
 
     slider.reset();
-    TestUtils::pumpMessages (50);
-    SUCCEED();
+    EXPECT_EQ (editor, nullptr) << "the editor goes with its knob";
+    ASSERT_TRUE (handleWhatIsQueued());
+    EXPECT_EQ (handled, 0);
+    EXPECT_EQ (static_cast<double> (shared.getValue()), 3.0);
 }
 
 TEST_F (InlineEditLifetimeTest, DestroyingTheKnobDeletesQueuedLabels)

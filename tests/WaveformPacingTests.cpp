@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <new>
+
 namespace
 {
 using TestUtils::ManualClock;
@@ -301,17 +307,51 @@ TEST (WaveformDisplayPacingTest, OnScreenTheVerticalBlankDrivesABusyDisplay)
     EXPECT_FALSE (display.isTimerRunning());
 }
 
+/** Runs the message loop until everything posted before this call has been handled. */
+bool handleWhatIsQueued()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return TestUtils::pumpUntil ([reached] { return *reached; });
+}
+
+// An idle display asks for the timer through the message loop. When it is destroyed first, the
+// request must leave it alone: the display lives in memory the test keeps and fills with a
+// pattern once the display is gone, so anything the request wrote there would show.
 TEST (WaveformDisplayPacingTest, ATimingRequestOutlivingItsDisplayDoesNothing)
 {
     TestUtils::ProcessorHarness harness;
     harness.prepare (48000.0);
+    ManualClock clock;
+
+    const auto goIdle = [&clock] (WaveformDisplay& display)
     {
-        WaveformDisplay display (harness.processor);
+        display.setSize (304, 224);
         display.refresh();
-        display.refresh(); // idle: asks to change to the timer, through the message loop
+        clock.now += 16.0;
+        display.refresh();
+    };
+
+    {
+        // the same steps on a display that stays: its request is granted
+        WaveformDisplay kept (harness.processor, clock.function());
+        goIdle (kept);
+        ASSERT_EQ (kept.getTimingMode(), 2);
+        ASSERT_TRUE (handleWhatIsQueued());
+        ASSERT_EQ (kept.getTimingMode(), 1);
     }
-    TestUtils::pumpMessages (20);
-    SUCCEED();
+
+    alignas (WaveformDisplay) std::array<std::byte, sizeof (WaveformDisplay)> storage {};
+    auto* display = new (storage.data()) WaveformDisplay (harness.processor, clock.function());
+    goIdle (*display);
+    EXPECT_EQ (display->getTimingMode(), 2); // the request waits in the message loop
+    display->~WaveformDisplay();
+
+    constexpr auto pattern = std::byte { 0xA5 };
+    std::fill (storage.begin(), storage.end(), pattern);
+    ASSERT_TRUE (handleWhatIsQueued());
+    EXPECT_EQ (std::count_if (storage.begin(), storage.end(), [pattern] (std::byte b) { return b != pattern; }), 0)
+        << "bytes the request wrote into the display it outlived";
 }
 
 //==============================================================================
