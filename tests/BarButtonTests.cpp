@@ -245,7 +245,7 @@ TEST (BarButtonHover, TheRealTimerRunsTheAnimationAndStops)
     button.mouseEnter (ComponentImages::noButton (button));
     EXPECT_TRUE (button.isTimerRunning());
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    const auto deadline = juce::Time::getMillisecondCounter() + TestUtils::waitLimit (2000);
     while (button.isTimerRunning() && juce::Time::getMillisecondCounter() < deadline)
         TestUtils::pumpMessages (20);
     EXPECT_EQ (button.getHoverAmount(), 1.0f);

@@ -37,10 +37,11 @@ public:
     }
 };
 
-/** Lets the message loop run until the timer's animation has ended (two seconds at most). */
+/** Lets the message loop run until the timer's animation has ended (two seconds at most, longer
+    in a slower build: TestUtils::waitLimit). */
 void settle (const juce::Timer& animation)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    const auto deadline = juce::Time::getMillisecondCounter() + TestUtils::waitLimit (2000);
     do
         TestUtils::pumpMessages (20);
     while (animation.isTimerRunning() && juce::Time::getMillisecondCounter() < deadline);

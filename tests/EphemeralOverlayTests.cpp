@@ -180,7 +180,7 @@ TEST (EphemeralOverlayFade, TheRealTimerRunsAFlash)
 {
     EphemeralOverlay overlay;
     overlay.startFlash (60, 260, 0.4f, 1);
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    const auto deadline = juce::Time::getMillisecondCounter() + TestUtils::waitLimit (2000);
     while (overlay.isTimerRunning() && juce::Time::getMillisecondCounter() < deadline)
         TestUtils::pumpMessages (20);
     EXPECT_FALSE (overlay.isTimerRunning());

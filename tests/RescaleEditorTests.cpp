@@ -113,7 +113,7 @@ TEST_F (RescaleTest, KeepsAChoiceOnlyAfterTwoTicksOnWhichTheWindowHasItsSize)
         EXPECT_EQ (window->getLocalBounds(), sizeAt (percent)); // this host applies at once
 
         while (surface().getRequestedPercent() != 0
-               && juce::Time::getMillisecondCounter() - start < 3000)
+               && juce::Time::getMillisecondCounter() - start < static_cast<juce::uint32> (TestUtils::waitLimit (3000)))
         {
             EXPECT_EQ (readScaleFile(), before);
             TestUtils::pumpMessages (10);

@@ -97,7 +97,7 @@ TEST (VyxsenPanelToggleHitboxButton, TheRealTimerRunsTheFade)
 {
     VyxsenPanelToggleHitboxButton button ("");
     button.animateFadeTo (1.0f);
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    const auto deadline = juce::Time::getMillisecondCounter() + TestUtils::waitLimit (2000);
     while (button.isTimerRunning() && juce::Time::getMillisecondCounter() < deadline)
         TestUtils::pumpMessages (20);
     EXPECT_EQ (button.getFadeAmount(), 1.0f);

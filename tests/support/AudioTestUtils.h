@@ -5,6 +5,12 @@
 
 #include <functional>
 
+// How many times longer a wait may run before it gives up: the sanitizer build sets it (see
+// cmake/TorbSanitizers.cmake), since everything there runs several times slower.
+#ifndef TORB_TEST_WAIT_FACTOR
+ #define TORB_TEST_WAIT_FACTOR 1
+#endif
+
 namespace juce::detail
 {
 // One turn of JUCE's Linux message loop: dispatches what is pending (messages, timers, file
@@ -16,6 +22,11 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace TestUtils
 {
+/** A wait's limit in this build: the given milliseconds, times TORB_TEST_WAIT_FACTOR. Only limits
+    that end a wait for something that never comes scale with the build; how long a test lets the
+    message loop run on purpose does not. */
+constexpr int waitLimit (int milliseconds) noexcept { return milliseconds * TORB_TEST_WAIT_FACTOR; }
+
 /** Lets the message thread run for a while, so that timers tick and async messages arrive.
     Call it on the message thread (the test's main thread). */
 inline void pumpMessages (int milliseconds = 60)
@@ -32,13 +43,14 @@ inline void pumpMessages (int milliseconds = 60)
     condition's last value. The condition is asked again after each turn of the loop, so that it
     sees every state a message or a timer leaves behind, however slowly a loaded machine runs
     them. The timeout only ends a wait for something that never comes: it is no measure of how
-    fast anything is. */
+    fast anything is, and it scales with the build (waitLimit). */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     const auto start = juce::Time::getMillisecondCounter();
+    const auto limit = static_cast<juce::uint32> (waitLimit (timeoutMs));
     while (! condition())
     {
-        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32> (timeoutMs))
+        if (juce::Time::getMillisecondCounter() - start > limit)
             return condition();
         if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);

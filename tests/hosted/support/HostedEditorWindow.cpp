@@ -95,6 +95,7 @@ juce::StringArray HostedEditorWindow::screenshotUntil (const ScreenCheck& check,
                                                        int timeoutMs) const
 {
     const auto start = juce::Time::getMillisecondCounter();
+    const auto limit = static_cast<juce::uint32> (TestUtils::waitLimit (timeoutMs));
 
     for (;;)
     {
@@ -109,7 +110,7 @@ juce::StringArray HostedEditorWindow::screenshotUntil (const ScreenCheck& check,
         else
             problems = check (shot);
 
-        if (problems.isEmpty() || juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32> (timeoutMs))
+        if (problems.isEmpty() || juce::Time::getMillisecondCounter() - start > limit)
             return problems;
 
         TestUtils::pumpMessages (100);

@@ -22,7 +22,7 @@ bool runWhilePumping (const juce::StringArray& command, int timeoutMilliseconds)
     if (! child.start (command, 0))
         return false;
 
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + TestUtils::waitLimit (timeoutMilliseconds);
     while (child.isRunning())
     {
         if (juce::Time::getMillisecondCounterHiRes() > deadline)

@@ -13,7 +13,8 @@ namespace VirtualScreen
 /** How long an input function turns the message loop after its tool has finished. */
 inline constexpr int settleMilliseconds = 100;
 
-/** Runs a command line while turning the message loop; true when it exited with 0 in time. */
+/** Runs a command line while turning the message loop; true when it exited with 0 in time (the
+    limit scales with the build: TestUtils::waitLimit). */
 bool runWhilePumping (const juce::StringArray& command, int timeoutMilliseconds = 30000);
 
 /** The pixels of an area of the screen (an invalid image when import failed). When keepAs is
