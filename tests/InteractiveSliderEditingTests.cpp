@@ -275,14 +275,6 @@ juce::Component::SafePointer<ConfirmEditor> typeAndPressReturn (InteractiveSlide
     return editor;
 }
 
-/** Runs the message loop until everything posted before this call has been handled. */
-bool handleWhatIsQueued()
-{
-    auto reached = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([reached] { *reached = true; });
-    return TestUtils::pumpUntil ([reached] { return *reached; });
-}
-
 // A pending Return from an editor whose knob is gone finds nothing to do: it never reaches the
 // knob's handler, and the value the knob shared stays as it was. The knobs sit in a window with
 // the keyboard focus, so that their editors keep what is typed until Return.
@@ -301,7 +293,7 @@ TEST_F (InlineEditLifetimeTest, AReturnPendingWhenTheKnobGoesIsDropped)
     int keptHandled = 0;
     ASSERT_NE (typeAndPressReturn (*kept, "8", keptHandled), nullptr);
     EXPECT_EQ (keptHandled, 0);
-    ASSERT_TRUE (handleWhatIsQueued());
+    ASSERT_TRUE (TestUtils::handleWhatIsQueued());
     EXPECT_EQ (keptHandled, 1);
     EXPECT_EQ (kept->getValue(), 8.0);
 
@@ -313,7 +305,7 @@ TEST_F (InlineEditLifetimeTest, AReturnPendingWhenTheKnobGoesIsDropped)
 
     slider.reset();
     EXPECT_EQ (editor, nullptr) << "the editor goes with its knob";
-    ASSERT_TRUE (handleWhatIsQueued());
+    ASSERT_TRUE (TestUtils::handleWhatIsQueued());
     EXPECT_EQ (handled, 0);
     EXPECT_EQ (static_cast<double> (shared.getValue()), 3.0);
 }

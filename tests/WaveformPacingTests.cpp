@@ -307,14 +307,6 @@ TEST (WaveformDisplayPacingTest, OnScreenTheVerticalBlankDrivesABusyDisplay)
     EXPECT_FALSE (display.isTimerRunning());
 }
 
-/** Runs the message loop until everything posted before this call has been handled. */
-bool handleWhatIsQueued()
-{
-    auto reached = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([reached] { *reached = true; });
-    return TestUtils::pumpUntil ([reached] { return *reached; });
-}
-
 // An idle display asks for the timer through the message loop. When it is destroyed first, the
 // request must leave it alone: the display lives in memory the test keeps and fills with a
 // pattern once the display is gone, so anything the request wrote there would show.
@@ -337,7 +329,7 @@ TEST (WaveformDisplayPacingTest, ATimingRequestOutlivingItsDisplayDoesNothing)
         WaveformDisplay kept (harness.processor, clock.function());
         goIdle (kept);
         ASSERT_EQ (kept.getTimingMode(), 2);
-        ASSERT_TRUE (handleWhatIsQueued());
+        ASSERT_TRUE (TestUtils::handleWhatIsQueued());
         ASSERT_EQ (kept.getTimingMode(), 1);
     }
 
@@ -349,7 +341,7 @@ TEST (WaveformDisplayPacingTest, ATimingRequestOutlivingItsDisplayDoesNothing)
 
     constexpr auto pattern = std::byte { 0xA5 };
     std::fill (storage.begin(), storage.end(), pattern);
-    ASSERT_TRUE (handleWhatIsQueued());
+    ASSERT_TRUE (TestUtils::handleWhatIsQueued());
     EXPECT_EQ (std::count_if (storage.begin(), storage.end(), [pattern] (std::byte b) { return b != pattern; }), 0)
         << "bytes the request wrote into the display it outlived";
 }

@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
 
 // How many times longer a wait may run before it gives up: the sanitizer build sets it (see
 // cmake/TorbSanitizers.cmake), since everything there runs several times slower.
@@ -56,6 +57,15 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2
             juce::Thread::sleep (1);
     }
     return true;
+}
+
+/** Turns the message loop until everything posted before this call has been handled; false when
+    that took longer than pumpUntil waits. */
+inline bool handleWhatIsQueued()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return pumpUntil ([reached] { return *reached; });
 }
 
 /** A buffer holding one impulse of height 1 at the given sample in every channel. */
