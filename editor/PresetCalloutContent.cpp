@@ -212,6 +212,10 @@ void PresetCalloutContent::fitHeightToRows()
         return;
     }
 
+    // A box still fading in would be put back to the bounds it opened with when the fade ends:
+    // the fade is finished at once instead, before the box takes its new height.
+    juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
+
     // The box re-centres itself on its target whenever its content changes size; the browser
     // hangs from the preset bar instead, so its top-left corner stays where it is.
     const auto corner = box->getPosition();

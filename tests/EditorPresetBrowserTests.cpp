@@ -164,11 +164,14 @@ TEST_F (EditorPresetBrowserTest, CollapsingAFolderShrinksTheBoxUnderItsCornerAnd
     ASSERT_NE (box(), nullptr);
     const auto corner = box()->getPosition();
 
+    // Collapsed while the box still fades in: it keeps its new height once the fade is over.
     clickRow (rowWithLabel ("FACTORY"));
     EXPECT_EQ (content()->getVisibleRows().size(), 6u);
-    EXPECT_EQ (box()->getBounds(), juce::Rectangle<int> (corner.x, corner.y, presetBar.getWidth(), 28 * 6 + 8));
+    const juce::Rectangle<int> collapsed (corner.x, corner.y, presetBar.getWidth(), 28 * 6 + 8);
+    EXPECT_EQ (box()->getBounds(), collapsed);
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (box()); }));
     TestUtils::pumpMessages (30);
-    EXPECT_EQ (box()->getPosition(), corner);
+    EXPECT_EQ (box()->getBounds(), collapsed);
     EXPECT_FALSE (Access::folderOpenStates (*editor).at ("Factory"));
 
     editor->closePresetCallout();
