@@ -46,7 +46,8 @@ struct HostNotifications : juce::AudioProcessorListener
     int count = 0;
 };
 
-/** The host's audio thread: the track, looped, in blocks of 512 samples, faster than real time. */
+/** The host's audio thread: the track, looped, in blocks of 512 samples, a number of times faster
+    than the pace of real time (TestUtils::hostBlockDuration). */
 class AudioFeed
 {
 public:
@@ -55,7 +56,7 @@ public:
                   {
                       juce::MidiBuffer midi;
                       juce::AudioBuffer<float> block (audio.getNumChannels(), 512);
-                      const auto blockTime = std::chrono::microseconds (512 * 1000000 / 48000 / speedUp);
+                      const auto blockTime = TestUtils::hostBlockDuration (512, 48000.0) / speedUp;
                       auto due = std::chrono::steady_clock::now();
 
                       for (int start = 0; running; start = (start + 512) % (audio.getNumSamples() - 512))

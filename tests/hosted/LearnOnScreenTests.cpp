@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -67,8 +68,8 @@ bool isButtonOff (juce::Colour c)
 }
 
 //==============================================================================
-/** The host's audio thread: blocks of 512 samples into the instance at the pace of real time for
-    as long as the feed exists, silence while the transport stands and a stretch of the track
+/** The host's audio thread: blocks of 512 samples into the instance at the pace of real time (or
+    slower, in a slower build: TestUtils::hostBlockDuration) for as long as the feed exists, silence while the transport stands and a stretch of the track
     when the test plays one, as a DAW's engine keeps running while its transport starts and
     stops. It counts the blocks it has processed, so that the test can wait for a stretch to
     have reached the engine however busy the machine is. */
@@ -104,7 +105,7 @@ public:
 
                           processor.processBlock (block, midi);
                           blocksPlayed += 1;
-                          due += std::chrono::microseconds (blockSize * 1000000 / 48000);
+                          due += TestUtils::hostBlockDuration (blockSize, 48000.0);
                           std::this_thread::sleep_until (due);
                       }
                   })
@@ -471,6 +472,12 @@ TEST_P (LearnOnScreen, StartStopAndClearWhileAKickTrackPlays)
     EXPECT_TRUE (problems.isEmpty()) << problems.joinIntoString ("\n");
 }
 
-INSTANTIATE_TEST_SUITE_P (Scales, LearnOnScreen, testing::Values (100, 200),
+// The sanitizer's slower build (TORB_TEST_WAIT_FACTOR above 1) learns at 100 % only. At 200 %
+// every frame there paints four times the pixels beneath the translucent tuning panel while the
+// waveform scrolls, and the module's paints keep the message thread so busy that the test hardly
+// gets a turn: its clicks and screenshots cannot keep pace with audio, however slowly it plays.
+const std::vector<int> learnScales = TORB_TEST_WAIT_FACTOR > 1 ? std::vector<int> { 100 } : std::vector<int> { 100, 200 };
+
+INSTANTIATE_TEST_SUITE_P (Scales, LearnOnScreen, testing::ValuesIn (learnScales),
                           [] (const auto& testCase) { return "Percent" + std::to_string (testCase.param); });
 } // namespace

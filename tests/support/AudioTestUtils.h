@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,15 @@ namespace TestUtils
     that end a wait for something that never comes scale with the build; how long a test lets the
     message loop run on purpose does not. */
 constexpr int waitLimit (int milliseconds) noexcept { return milliseconds * TORB_TEST_WAIT_FACTOR; }
+
+/** How long a host's audio thread in these tests takes for each block: the block's own duration
+    (real time), stretched by TORB_TEST_WAIT_FACTOR. A slower build cannot paint, screenshot and
+    click at the pace of real time, so its audio runs slower by the same factor: what the engine
+    hears keeps its pace against what a test does on the screen. */
+inline std::chrono::microseconds hostBlockDuration (int blockSize, double sampleRate) noexcept
+{
+    return std::chrono::microseconds (juce::roundToInt (blockSize * 1.0e6 / sampleRate) * TORB_TEST_WAIT_FACTOR);
+}
 
 /** Lets the message thread run for a while, so that timers tick and async messages arrive.
     Call it on the message thread (the test's main thread). */
