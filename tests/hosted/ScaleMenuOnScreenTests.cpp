@@ -5,6 +5,7 @@
 #include "hosted/support/HostedEditorAtScale.h"
 #include "hosted/support/VirtualScreen.h"
 #include "support/AudioTestUtils.h"
+#include "support/StoredInterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,17 @@ protected:
     {
         HostedEditorAtScale::SetUp();
         if (! HasFatalFailure())
-            openWindow();
+            openSettledWindow();
+    }
+
+    /** Shows the editor and lets it settle its scale with the host before anything is clicked:
+        until the host has kept the size it asked for over two ticks of its 200 ms timer, a new
+        editor opens no scale menu. A user's first click comes later than that; the test waits a
+        second (longer in a slower build). */
+    void openSettledWindow()
+    {
+        openWindow();
+        TestUtils::pumpMessages (TestUtils::waitLimit (1000));
     }
 
     juce::File picture (const juce::String& name) const { return VirtualScreen::pictureFile (name); }
@@ -78,7 +89,7 @@ protected:
     void reopenWindow()
     {
         window.reset();
-        openWindow();
+        openSettledWindow();
     }
 
     juce::Rectangle<int> editorSize() const { return window->getEditorArea().withZeroOrigin(); }
@@ -103,11 +114,13 @@ TEST_P (ScaleMenuOnScreen, KeysLeaveTheScaleAsItIsAndAClickOnARowChoosesIt)
     ASSERT_NO_FATAL_FAILURE (reopenWindow());
     EXPECT_EQ (editorSize(), juce::Rectangle<int> (880, 416));
 
-    // A click on 150% scales this editor and the next.
+    // A click on 150% scales this editor and, once the editor has seen the host keep that size
+    // and written it down, the next.
     ASSERT_NO_FATAL_FAILURE (openMenu());
     ASSERT_TRUE (window->click (rowCentre (2))) << "xdotool could not click";
     EXPECT_TRUE (TestUtils::pumpUntil ([this] { return editorSize() == juce::Rectangle<int> (1320, 624); }))
         << editorSize().toString();
+    EXPECT_TRUE (TestUtils::pumpUntil ([this] { return TestUtils::storedInterfaceScale (config.getFolder()) == 150; }));
 
     ASSERT_NO_FATAL_FAILURE (reopenWindow());
     EXPECT_EQ (editorSize(), juce::Rectangle<int> (1320, 624));

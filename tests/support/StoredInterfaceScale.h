@@ -32,4 +32,11 @@ inline juce::PropertiesFile::Options interfaceScaleOptions()
     settings.setValue ("percent", percent);
     return settings.saveIfNeeded();
 }
+
+/** The scale the settings file keeps for the next editor, or 0 when it keeps none. */
+inline int storedInterfaceScale (const juce::File& configFolder)
+{
+    const juce::PropertiesFile settings (interfaceScaleFile (configFolder), interfaceScaleOptions());
+    return settings.getIntValue ("percent", 0);
+}
 } // namespace TestUtils
