@@ -620,10 +620,11 @@ TEST_F (TuningPanelTest, LearnStartStopAndClearWhileTheEngineHearsAKickTrack)
     TestUtils::pumpMessages (300);
     EXPECT_EQ (hits(), stoppedAt) << "learning went on after STOP";
 
-    // Started again, it runs until ten hits (or ten seconds) and stops by itself.
+    // Started again, it runs until ten hits (or ten seconds) and stops by itself. A slow machine
+    // may run all of that between two looks, so what is waited for is its end.
     EXPECT_EQ (press(), "STOP");
-    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return status.learning.load(); }));
-    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return ! status.learning.load(); }));
+    ASSERT_TRUE (TestUtils::pumpUntil ([&] { return hits() == 10 && ! status.learning.load(); }))
+        << hits() << " hits, learning " << (int) status.learning.load();
     EXPECT_TRUE (TestUtils::pumpUntil ([&] { return text ("learnStateLabel") == "PROFILE COMPLETE"; }))
         << text ("learnStateLabel");
     EXPECT_EQ (hits(), 10);
