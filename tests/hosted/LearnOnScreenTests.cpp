@@ -69,10 +69,11 @@ bool isButtonOff (juce::Colour c)
 
 //==============================================================================
 /** The host's audio thread: blocks of 512 samples into the instance at the pace of real time (or
-    slower, in a slower build: TestUtils::hostBlockDuration) for as long as the feed exists, silence while the transport stands and a stretch of the track
-    when the test plays one, as a DAW's engine keeps running while its transport starts and
-    stops. It counts the blocks it has processed, so that the test can wait for a stretch to
-    have reached the engine however busy the machine is. */
+    slower, in a slower build: TestUtils::hostBlockDuration) for as long as the feed exists,
+    silence while the transport stands and a stretch of the track when the test plays one, as a
+    DAW's engine keeps running while its transport starts and stops. It counts the blocks it has
+    processed, so that the test can wait for a stretch to have reached the engine however busy
+    the machine is. */
 class RealTimeFeed
 {
 public:

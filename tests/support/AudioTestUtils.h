@@ -24,9 +24,10 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace TestUtils
 {
-/** A wait's limit in this build: the given milliseconds, times TORB_TEST_WAIT_FACTOR. Only limits
-    that end a wait for something that never comes scale with the build; how long a test lets the
-    message loop run on purpose does not. */
+/** A wait's limit in this build: the given milliseconds, times TORB_TEST_WAIT_FACTOR. Limits that
+    end a wait for something that never comes scale with the build, and so does a pause for a
+    state a test cannot see from outside (a new editor settling its scale with the host); how long
+    a test lets the message loop run for its own sake does not. */
 constexpr int waitLimit (int milliseconds) noexcept { return milliseconds * TORB_TEST_WAIT_FACTOR; }
 
 /** How long a host's audio thread in these tests takes for each block: the block's own duration

@@ -59,8 +59,8 @@ public:
 
     /** Screenshots of the raised window, taken again while the check finds something wrong, until
         timeoutMs have passed (scaled with the build: TestUtils::waitLimit): the editor paints when
-        the message loop lets it, which a loaded machine delays. Answers what was wrong with the last one (nothing once one passed); the
-        last one is kept as keepAs when given. */
+        the message loop lets it, which a loaded machine delays. Answers what was wrong with the
+        last one (nothing once one passed); the last one is kept as keepAs when given. */
     juce::StringArray screenshotUntil (const ScreenCheck& check, const juce::File& keepAs = {},
                                        int timeoutMs = 30000) const;
 
